@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and runs every test. Exits non-zero when anything fails.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${MORVANE_BUILD_DIR:-$root/build}
+bash "$root/scripts/install.sh"
+MORVANE_BUILD_DIR=$build bash "$root/scripts/build.sh"
+cd "$build"
+export QT_QPA_PLATFORM=offscreen
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -1,0 +1,109 @@
+#pragma once
+// The one seam between the engine and the person at the screen. Every message box,
+// question, modal dialog, beep, cursor change, keyboard test and clipboard access of
+// the engine goes through the process-wide Interaction. The Qt implementation shows real
+// windows, the console one serves command-line hosts, the scripted one answers tests.
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QDialog;
+
+namespace morv {
+
+// Message-box flags, numerically those of the classic message-box API, because report
+// code and the error dialog pass them around as a plain flags word.
+namespace mb {
+inline constexpr unsigned ok = 0x0;
+inline constexpr unsigned ok_cancel = 0x1;
+inline constexpr unsigned yes_no_cancel = 0x3;
+inline constexpr unsigned yes_no = 0x4;
+inline constexpr unsigned icon_error = 0x10;
+inline constexpr unsigned icon_question = 0x20;
+inline constexpr unsigned icon_warning = 0x30;
+inline constexpr unsigned icon_information = 0x40;
+inline constexpr unsigned default_button2 = 0x100;
+inline constexpr unsigned default_button3 = 0x200;
+inline constexpr unsigned task_modal = 0x2000;
+inline constexpr unsigned buttons_mask = 0xF;
+inline constexpr unsigned icon_mask = 0xF0;
+inline constexpr unsigned default_mask = 0xF00;
+} // namespace mb
+
+// Dialog results, numerically the classic ones.
+namespace answer {
+inline constexpr int closed = 0;
+inline constexpr int ok = 1;
+inline constexpr int cancel = 2;
+inline constexpr int yes = 6;
+inline constexpr int no = 7;
+} // namespace answer
+
+enum class Icon { none, information, warning, error, question };
+
+Icon icon_of(unsigned flags);
+// Button results in the order the box shows them ("OK"; "Yes","No"; "Yes","No","Cancel"...).
+std::vector<int> buttons_of(unsigned flags);
+// The result that Enter (or a console without a terminal) picks for these flags.
+int default_answer_of(unsigned flags);
+
+struct KeyState {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    bool left_button = false;
+};
+
+enum class Cursor { arrow, wait };
+
+// One labelled text field of a simple modal form (for example the save signature).
+struct FormField {
+    QString label;
+    QString value;
+    int max_length = 0; // 0 = no limit
+};
+
+class Interaction {
+public:
+    virtual ~Interaction() = default;
+
+    // A standard message box; returns an answer:: code.
+    virtual int message_box(const QString& text, const QString& caption, unsigned flags) = 0;
+    // The error dialog (copy text, send by e-mail); flags as the error dialog reads them.
+    virtual int error_dialog(const QString& text, const QString& caption, unsigned flags) = 0;
+    // A titled form of text fields; false when cancelled. Values are written back.
+    virtual bool edit_form(const QString& title, std::vector<FormField>& fields) = 0;
+    // A modal dialog built by the engine; returns QDialog::exec's result.
+    virtual int exec_dialog(QDialog& dialog) = 0;
+
+    virtual void beep() = 0;
+    virtual void set_cursor(Cursor cursor) = 0;
+    virtual Cursor cursor() const = 0;
+    virtual KeyState keyboard() const = 0;
+
+    virtual QString clipboard_text() const = 0;
+    virtual bool clipboard_has_text() const = 0;
+    virtual void set_clipboard_text(const QString& text) = 0;
+};
+
+// The process-wide interaction. Until one is installed a console interaction serves.
+Interaction& ui();
+// Installs an interaction and returns the previous one (which the caller may restore).
+std::unique_ptr<Interaction> set_ui(std::unique_ptr<Interaction> next);
+
+// Installs an interaction for a scope and puts the previous one back afterwards.
+class ScopedInteraction {
+public:
+    explicit ScopedInteraction(std::unique_ptr<Interaction> next);
+    ~ScopedInteraction();
+    ScopedInteraction(const ScopedInteraction&) = delete;
+    ScopedInteraction& operator=(const ScopedInteraction&) = delete;
+
+private:
+    std::unique_ptr<Interaction> previous_;
+};
+
+} // namespace morv

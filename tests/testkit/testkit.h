@@ -1,0 +1,20 @@
+#pragma once
+// What every test gets: Qt started offscreen, a fresh configuration folder
+// (MORVANE_CONFIG_DIR) and a scripted interaction installed for the test.
+
+#include "platform/scripted_interaction.h"
+
+#include <QString>
+
+namespace morv::test {
+
+// The scripted interaction of the running test.
+ScriptedInteraction& script();
+// The running test's fresh configuration folder.
+QString config_dir();
+// A fresh temporary folder that lives until the test ends.
+QString temp_dir();
+// The source tree (for fixtures).
+QString source_dir();
+
+} // namespace morv::test
