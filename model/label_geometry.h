@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+
+namespace morv {
+
+// Compares the label sheet of a logical page with the printable area of the selected
+// printer; when it is larger, asks whether to go on. False when the user does not.
+bool check_label_sheet(int page_index);
+
+// The printed size of a label sheet in cm (labels, gaps and the profile's margin).
+double label_sheet_width_cm(int page_index);
+double label_sheet_height_cm(int page_index);
+
+// One decimal, a trailing zero and decimal point dropped: 21.0 is "21".
+QString one_decimal(double value);
+
+} // namespace morv

@@ -1,0 +1,260 @@
+#include "model_fixture.h"
+
+#include "model/section_tree.h"
+
+namespace morv::test {
+namespace {
+
+TEST_F(ModelTest, NewReportMainSections) {
+    const cl_sezione& main = *page(1).section(1);
+    EXPECT_EQ(main.name(), "Principale");
+    EXPECT_EQ(main.height, 28);
+    EXPECT_EQ(main.group_height, 28);
+    EXPECT_EQ(main.parent(), 0);
+    EXPECT_TRUE(main.autosize);
+    EXPECT_TRUE(main.reprint);
+    EXPECT_FALSE(main.stampa_anche_se_vuota);
+    EXPECT_EQ(page(2).section(1)->name(), "Principale_2");
+    for (int p = 1; p <= 12; ++p)
+        EXPECT_EQ(page(p).section_count, 1);
+}
+
+TEST(Sezione, DefaultNamesAndLimits) {
+    EXPECT_EQ(cl_sezione::default_name(2, 1), "Dettaglio");
+    EXPECT_EQ(cl_sezione::default_name(2, 3), "Dettaglio_3");
+    EXPECT_EQ(cl_sezione::default_name(3, 1), "GB_1");
+    EXPECT_EQ(cl_sezione::default_name(4, 2), "GB_2_2");
+    cl_sezione s(3, 2, 1);
+    EXPECT_FALSE(s.autosize);
+    EXPECT_FALSE(s.reprint);
+    EXPECT_TRUE(s.stampa_anche_se_vuota);
+    s.set_name(QString(40, QLatin1Char('x')));
+    EXPECT_EQ(s.name().size(), 30);
+    s.set_name(QString());
+    EXPECT_EQ(s.name(), "GB_1");
+}
+
+TEST(Sezione, ParentBelowSecondLevelForcesFillTutto) {
+    cl_sezione under_main(2, 1, 1);
+    under_main.fill_tutto = false;
+    under_main.set_parent(1);
+    EXPECT_FALSE(under_main.fill_tutto);
+    under_main.set_parent(3);
+    EXPECT_TRUE(under_main.fill_tutto);
+}
+
+TEST_F(ModelTest, AddSectionsUnderMainAndUnderDetail) {
+    ASSERT_EQ(add_section(), 2);
+    const cl_sezione& detail = *page(1).section(2);
+    EXPECT_EQ(detail.height, 6);
+    EXPECT_EQ(detail.top, 11);
+    EXPECT_EQ(detail.group_height, 3);
+    EXPECT_EQ(detail.parent(), 1);
+    EXPECT_TRUE(g->modified);
+
+    page(1).current_section = 2;
+    ASSERT_EQ(add_section(), 3);
+    const cl_sezione& group = *page(1).section(3);
+    EXPECT_EQ(group.height, 1); // min(R(1.5), max(1, R(0.6))) = min(2, 1)
+    EXPECT_EQ(group.top, 1.0);
+    EXPECT_EQ(group.group_height, 1);
+    EXPECT_EQ(group.parent(), 2);
+    EXPECT_TRUE(group.fill_tutto);
+}
+
+TEST_F(ModelTest, FifthSectionAndLabelReportAreRefused) {
+    for (int i = 0; i < 3; ++i)
+        ASSERT_GT(add_section(), 0);
+    EXPECT_EQ(add_section(), 0);
+    ASSERT_EQ(script().shown().size(), 1u);
+    EXPECT_EQ(script().shown()[0].text, "max 4 sezioni nidificate");
+    EXPECT_EQ(script().shown()[0].icon, Icon::information);
+    EXPECT_EQ(script().shown()[0].caption, "MORVANE");
+
+    script().clear_shown();
+    g->report_mode = false;
+    g->select_logical_page(2, false, false);
+    EXPECT_EQ(add_section(), 0);
+    EXPECT_TRUE(script().shown().empty());
+    EXPECT_EQ(script().beeps(), 1);
+    EXPECT_EQ(page(2).section_count, 1);
+}
+
+TEST_F(ModelTest, DeleteSectionTakesChildrenAndObjectsAndRenumbers) {
+    // Sections 1, 2 (parent 1), 3 (parent 2), 4 (parent 1).
+    add_section();
+    page(1).current_section = 2;
+    add_section();
+    page(1).current_section = 1;
+    add_section();
+    cl_logical_page& p = page(1);
+    ASSERT_EQ(p.section(4)->parent(), 1);
+    p.append_object(std::make_unique<test_object>(obj_kind::testo, 2, QRect(0, 0, 10, 10)));
+    p.append_object(std::make_unique<test_object>(obj_kind::testo, 4, QRect(0, 0, 10, 10)));
+    p.append_object(std::make_unique<test_object>(obj_kind::linea, 3, QRect(0, 0, 10, 10)));
+    p.append_object(std::make_unique<test_object>(obj_kind::testo, 1, QRect(0, 0, 10, 10)));
+    const double old4_top = p.section(4)->top;
+
+    delete_section(2);
+    EXPECT_EQ(p.section_count, 2);
+    ASSERT_NE(p.section(2), nullptr);
+    EXPECT_EQ(p.section(2)->number, 2);
+    EXPECT_EQ(p.section(2)->top, old4_top);
+    EXPECT_EQ(p.section(3), nullptr);
+    EXPECT_EQ(p.section(4), nullptr);
+    ASSERT_EQ(p.object_count, 2);
+    EXPECT_EQ(p.object(1)->section, 2); // the old section 4's object followed it
+    EXPECT_EQ(p.object(2)->section, 1);
+    EXPECT_EQ(p.current_section, 1);
+}
+
+TEST_F(ModelTest, MainSectionCannotBeDeleted) {
+    EXPECT_THROW(delete_section(1), Error);
+    EXPECT_THROW(delete_section(3), Error);
+    EXPECT_EQ(page(1).section_count, 1);
+}
+
+TEST_F(ModelTest, TreeQueries) {
+    add_section();
+    page(1).current_section = 2;
+    add_section();
+    const cl_logical_page& p = page(1);
+    EXPECT_EQ(p.first_child(1), 2);
+    EXPECT_EQ(p.first_child(2), 3);
+    EXPECT_EQ(p.first_child(3), 0);
+    EXPECT_TRUE(p.is_child(2, 3));
+    EXPECT_FALSE(p.is_child(1, 3));
+    EXPECT_TRUE(p.is_descendant(3, 1));
+    EXPECT_FALSE(p.is_descendant(2, 3));
+    EXPECT_TRUE(p.fits_in_parent(2));
+    EXPECT_TRUE(p.children_fit(1));
+}
+
+section_settings detail_settings(const QString& name, const QString& top, const QString& height,
+                                 const QString& group) {
+    section_settings s;
+    s.name = name;
+    s.top = top;
+    s.height = height;
+    s.group_height = group;
+    return s;
+}
+
+struct RuleCase {
+    const char* name;
+    const char* top;
+    const char* height;
+    const char* group;
+    const char* message;
+    const char* caption;
+};
+
+class SectionRules : public ModelTest, public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(SectionRules, RefusedWithTheRuleMessage) {
+    add_section(); // section 2 under main: top 11, height 6, group 3
+    page(1).current_section = 2;
+    add_section(); // section 3 under 2: top 1, height 1
+    const RuleCase& c = GetParam();
+    script().clear_shown();
+    EXPECT_FALSE(apply_section_settings(2, detail_settings(c.name, c.top, c.height, c.group)));
+    ASSERT_EQ(script().shown().size(), 1u);
+    EXPECT_EQ(script().shown()[0].text, QString::fromUtf8(c.message));
+    EXPECT_EQ(script().shown()[0].caption, QString::fromUtf8(c.caption));
+    EXPECT_EQ(page(1).section(2)->height, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SectionRules,
+    ::testing::Values(
+        RuleCase{"  ", "1", "4", "3", "Metti un nome a questa sezione, please", "MORVANE"},
+        RuleCase{"2A", "1", "4", "3", "Nome della sezione: non può contenere spazî nè iniziare con un numero",
+                 "MORVANE"},
+        RuleCase{"A B", "1", "4", "3", "Nome della sezione: non può contenere spazî nè iniziare con un numero",
+                 "MORVANE"},
+        RuleCase{"Righe", "x", "4", "3", "Valore non valido", "posizione assoluta margine superiore"},
+        RuleCase{"Righe", "1", "41", "3", "Il valore deve essere compreso tra 0 e 40",
+                 "altezza complessiva della sezione"},
+        RuleCase{"Righe", "1", "4", "5",
+                 "La dimensione della sezione non può essere inferiore alla dimensione del gruppo di record",
+                 "MORVANE"},
+        RuleCase{"Righe", "26", "4", "3",
+                 "I margini della sezione non sono compatibili con i margini della sezione padre", "MORVANE"},
+        RuleCase{"Righe", "1", "4", "1,5",
+                 "I margini della sezione non sono compatibili con i margini delle sezioni figlie", "MORVANE"}));
+
+TEST_F(ModelTest, SectionSettingsApplied) {
+    add_section();
+    add_section(); // second section under main too
+    cl_logical_page& p = page(1);
+    p.section(3)->conta_records = true;
+    auto s = detail_settings(" Righe ", "2", "4,5", "3");
+    s.sql_select = {"select *   ", "from t\t"};
+    s.conta_records = true;
+    s.autosize = true;
+    g->autosize_page = false;
+    EXPECT_TRUE(apply_section_settings(2, s));
+    const cl_sezione& d = *p.section(2);
+    EXPECT_EQ(d.name(), "Righe");
+    EXPECT_EQ(d.height, 4.5);
+    EXPECT_EQ(d.sql_select, QStringList({"select *", "from t"}));
+    EXPECT_TRUE(d.conta_records);
+    EXPECT_FALSE(p.section(3)->conta_records);
+    ASSERT_EQ(script().shown().size(), 1u);
+    EXPECT_TRUE(script().shown()[0].text.startsWith("Perchè la sezione sia realmente ridimensionata"));
+}
+
+TEST_F(ModelTest, FontQuestionAppliesToTextObjectsOrCancels) {
+    add_section();
+    cl_logical_page& p = page(1);
+    auto* text = new test_object(obj_kind::formula, 2, QRect());
+    auto* line = new test_object(obj_kind::linea, 2, QRect());
+    p.append_object(std::unique_ptr<page_object>(text));
+    p.append_object(std::unique_ptr<page_object>(line));
+    auto s = detail_settings("Righe", "2", "4", "3");
+    s.font_changed = true;
+    s.font = QFont(QStringLiteral("DejaVu Sans"), 14);
+
+    script().push_answer(answer::cancel);
+    EXPECT_FALSE(apply_section_settings(2, s));
+    EXPECT_NE(p.section(2)->name(), "Righe");
+
+    script().push_answer(answer::yes);
+    EXPECT_TRUE(apply_section_settings(2, s));
+    EXPECT_EQ(text->font.pointSize(), 14);
+    EXPECT_NE(line->font.pointSize(), 14);
+    EXPECT_EQ(p.section(2)->font.pointSize(), 14);
+}
+
+TEST_F(ModelTest, MainSectionSettingsSetThePage) {
+    add_section(); // section 2: top 11, height 6
+    cl_logical_page& p = page(1);
+    p.section(2)->autosize = false;
+    section_settings s;
+    s.page_width = "21";
+    s.page_height = "16";
+    s.margin_left = "0,5";
+    s.margin_top = "2";
+    s.landscape = true;
+    EXPECT_FALSE(apply_section_settings(1, s));
+    ASSERT_EQ(script().shown().size(), 1u);
+    EXPECT_EQ(script().shown()[0].text,
+              "La nuova dimensione della pagina è incompatibile con la dimensione della sotto-sezione");
+    EXPECT_EQ(script().shown()[0].icon, Icon::error);
+
+    s.page_height = "0.2";
+    EXPECT_FALSE(apply_section_settings(1, s));
+    EXPECT_EQ(script().shown().back().text, "Il valore deve essere compreso tra 0.25 e 50");
+    EXPECT_EQ(script().shown().back().caption, "Dimensione verticale");
+
+    s.page_height = "20";
+    EXPECT_TRUE(apply_section_settings(1, s));
+    EXPECT_EQ(p.page_width, 21);
+    EXPECT_EQ(p.page_height(), 20);
+    EXPECT_EQ(p.section(1)->group_height, 20);
+    EXPECT_TRUE(p.landscape);
+    EXPECT_EQ(p.current_profile().margin_left, 0.5);
+}
+
+} // namespace
+} // namespace morv::test
