@@ -149,6 +149,8 @@ struct RuleCase {
     const char* caption;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name << " / " << c.message; }
+
 class SectionRules : public ModelTest, public ::testing::WithParamInterface<RuleCase> {};
 
 TEST_P(SectionRules, RefusedWithTheRuleMessage) {
@@ -188,6 +190,7 @@ TEST_F(ModelTest, SectionSettingsApplied) {
     add_section(); // second section under main too
     cl_logical_page& p = page(1);
     p.section(3)->conta_records = true;
+    p.section(2)->autosize = false;
     auto s = detail_settings(" Righe ", "2", "4,5", "3");
     s.sql_select = {"select *   ", "from t\t"};
     s.conta_records = true;

@@ -5,6 +5,9 @@
 #include "platform/scripted_interaction.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <ostream>
 
 namespace morv::test {
 
@@ -18,3 +21,13 @@ QString temp_dir();
 QString source_dir();
 
 } // namespace morv::test
+
+// Readable QString values in test failures.
+inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << s.toStdString(); }
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '[';
+    for (int i = 0; i < list.size(); ++i)
+        *os << (i ? ", " : "") << '"' << list[i].toStdString() << '"';
+    *os << ']';
+}
