@@ -3,6 +3,7 @@
 #include "model/globale.h"
 #include "model/key_hook.h"
 #include "platform/qt_interaction.h"
+#include "platform/shell.h"
 #include "support/system_utils.h"
 #include "support/temporary_files.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MORVANE"));
     morv::set_ui(std::make_unique<morv::QtInteraction>());
+    morv::install_debug_log_open_hook();
 
     int exit_code = 0;
     try {

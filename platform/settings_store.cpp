@@ -1,0 +1,225 @@
+#include "settings_store.h"
+
+#include "support/config_folder.h"
+#include "support/errors.h"
+
+#include <QRect>
+#include <QSettings>
+#include <QWidget>
+
+#include <memory>
+
+namespace morv {
+
+namespace {
+
+// The registry's unnamed default value, and the marker that keeps an empty key alive
+// (QSettings has no groups without values).
+const QString default_value_name = QStringLiteral(".default");
+const QString key_marker = QStringLiteral(".key");
+
+QString& stored_application_key() {
+    static QString key = QStringLiteral("generic");
+    return key;
+}
+
+std::unique_ptr<QSettings> open_store() {
+    return std::make_unique<QSettings>(config_file(QStringLiteral("registry.ini")),
+                                       QSettings::IniFormat);
+}
+
+QStringList split_path(QString path) {
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+QString find_name(const QStringList& names, const QString& wanted) {
+    for (const QString& name : names)
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return name;
+    return QString();
+}
+
+// The key path as stored, found group by group without regard to case; the parts that
+// do not exist yet keep the caller's spelling.
+QString resolve_key(QSettings& store, const QString& key_path) {
+    QStringList resolved;
+    bool exists = true;
+    for (const QString& part : split_path(key_path)) {
+        QString spelled = part;
+        if (exists) {
+            store.beginGroup(resolved.join(QLatin1Char('/')));
+            const QString found = find_name(store.childGroups(), part);
+            store.endGroup();
+            if (found.isEmpty())
+                exists = false;
+            else
+                spelled = found;
+        }
+        resolved << spelled;
+    }
+    return resolved.join(QLatin1Char('/'));
+}
+
+QString value_key(QSettings& store, const QString& resolved_key, const QString& value_name) {
+    const QString name = value_name.isEmpty() ? default_value_name : value_name;
+    store.beginGroup(resolved_key);
+    const QString found = find_name(store.childKeys(), name);
+    store.endGroup();
+    return resolved_key + QLatin1Char('/') + (found.isEmpty() ? name : found);
+}
+
+bool key_exists(QSettings& store, const QString& resolved_key) {
+    store.beginGroup(resolved_key);
+    const bool any = !store.childKeys().isEmpty() || !store.childGroups().isEmpty();
+    store.endGroup();
+    return any;
+}
+
+void sync_or_throw(QSettings& store) {
+    store.sync();
+    if (store.status() != QSettings::NoError)
+        throw Error(
+            QStringLiteral("Impossibile scrivere le impostazioni in \"%1\"").arg(store.fileName()));
+}
+
+} // namespace
+
+QString application_key() {
+    return stored_application_key();
+}
+
+void set_application_key(const QString& key) {
+    stored_application_key() = key;
+}
+
+QString program_key_path(const QString& sub_key, const QString& key_name) {
+    QStringList parts{QStringLiteral("software"), application_key()};
+    parts << split_path(sub_key) << split_path(key_name);
+    return parts.join(QLatin1Char('/'));
+}
+
+QString read_registry_string(const QString& sub_key, const QString& key_name,
+                             const QString& value_name, const QString& default_value) {
+    auto store = open_store();
+    const QString key = resolve_key(*store, program_key_path(sub_key, key_name));
+    const QString full = value_key(*store, key, value_name);
+    if (!store->contains(full))
+        return default_value;
+    return store->value(full).toString();
+}
+
+void write_registry_string(const QString& sub_key, const QString& key_name,
+                           const QString& value_name, const QString& value) {
+    auto store = open_store();
+    const QString key = resolve_key(*store, program_key_path(sub_key, key_name));
+    store->setValue(value_key(*store, key, value_name), value);
+    sync_or_throw(*store);
+}
+
+bool registry_key_exists(const QString& key_path) {
+    auto store = open_store();
+    return key_exists(*store, resolve_key(*store, key_path));
+}
+
+void create_registry_key(const QString& key_path) {
+    auto store = open_store();
+    const QString key = resolve_key(*store, key_path);
+    if (key.isEmpty() || key_exists(*store, key))
+        return;
+    store->setValue(key + QLatin1Char('/') + key_marker, QString());
+    sync_or_throw(*store);
+}
+
+void delete_registry_key(const QString& key_path) {
+    auto store = open_store();
+    const QString key = resolve_key(*store, key_path);
+    if (key.isEmpty())
+        return;
+    store->remove(key);
+    sync_or_throw(*store);
+}
+
+TMyRegistry::TMyRegistry(const QString& key_path, bool read_only, bool may_create)
+    : read_only_(read_only) {
+    auto store = open_store();
+    key_path_ = resolve_key(*store, key_path);
+    if (key_path_.isEmpty())
+        throw Error(QStringLiteral("Chiave di registro non valida: \"%1\"").arg(key_path));
+    if (key_exists(*store, key_path_))
+        return;
+    if (read_only_ || !may_create)
+        throw Error(
+            QStringLiteral("Impossibile aprire la chiave di registro \"%1\"").arg(key_path));
+    store->setValue(key_path_ + QLatin1Char('/') + key_marker, QString());
+    sync_or_throw(*store);
+}
+
+QString TMyRegistry::read_string(const QString& value_name, const QString& default_value) const {
+    auto store = open_store();
+    const QString full = value_key(*store, key_path_, value_name);
+    return store->contains(full) ? store->value(full).toString() : default_value;
+}
+
+bool TMyRegistry::value_exists(const QString& value_name) const {
+    auto store = open_store();
+    return store->contains(value_key(*store, key_path_, value_name));
+}
+
+void TMyRegistry::write_string(const QString& value_name, const QString& value) {
+    if (read_only_)
+        throw Error(
+            QStringLiteral("La chiave di registro \"%1\" è aperta in sola lettura").arg(key_path_));
+    auto store = open_store();
+    store->setValue(value_key(*store, key_path_, value_name), value);
+    sync_or_throw(*store);
+}
+
+void TMyRegistry::write_numbered(int number, const QString& text) {
+    write_string(QString::number(number), text);
+}
+
+void TMyRegistry::write_numbered(int number, int value) {
+    write_string(QString::number(number), QString::number(value));
+}
+
+int TMyRegistry::read_numbered_int(int number, int default_value) const {
+    const QString text = read_string(QString::number(number)).trimmed();
+    if (text.isEmpty())
+        return default_value;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        return 0;
+    return value == 0 ? default_value : value;
+}
+
+void save_restore_geometry(QWidget& form, bool save, const QString& name) {
+    const QString key_name = name.isEmpty() ? form.objectName() : name;
+    if (key_name.isEmpty())
+        return;
+    try {
+        const QString path = program_key_path(QString(), key_name);
+        if (save) {
+            TMyRegistry key(path, false, true);
+            const QRect g = form.geometry();
+            key.write_numbered(0, g.x());
+            key.write_numbered(1, g.y());
+            key.write_numbered(2, g.width());
+            key.write_numbered(3, g.height());
+        } else {
+            const TMyRegistry key(path, true, false);
+            const int left = key.read_numbered_int(0, 0);
+            const int top = key.read_numbered_int(1, 0);
+            const int width = key.read_numbered_int(2, 0);
+            const int height = key.read_numbered_int(3, 0);
+            // A zero size would make the window vanish: keep the current one then.
+            form.setGeometry(left, top, width > 0 ? width : form.width(),
+                             height > 0 ? height : form.height());
+        }
+    } catch (const Error&) {
+        // Remembering a window's place is a courtesy; it never stops the dialog.
+    }
+}
+
+} // namespace morv
