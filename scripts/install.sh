@@ -8,11 +8,11 @@ PACKAGES=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libbz2-dev libcurl4-openssl-dev libcups2-dev libshp-dev
-  cups cups-client cups-filters cups-ipp-utils
+  cups cups-client cups-filters cups-ipp-utils printer-driver-cups-pdf
   unixodbc unixodbc-dev odbc-postgresql libsqliteodbc postgresql
   python3 python3-aiosmtpd python3-dbfread dbview
-  xdg-utils fonts-dejavu-core fonts-liberation2 fontconfig
-  poppler-utils zbar-tools locales sqlite3
+  xdg-utils libfile-mimeinfo-perl shared-mime-info fonts-dejavu-core fonts-liberation2 fontconfig
+  poppler-utils zbar-tools locales sqlite3 libsqlite3-dev
 )
 
 missing=()
