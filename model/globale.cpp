@@ -3,6 +3,7 @@
 #include "jobs.h"
 #include "misure.h"
 #include "platform/printer_port.h"
+#include "report_file.h"
 #include "support/error_messages.h"
 #include "support/interaction.h"
 #include "support/system_utils.h"
@@ -22,6 +23,11 @@ Tglobale* g_globale = nullptr;
 std::unique_ptr<report_file_format>& file_format() {
     static std::unique_ptr<report_file_format> format;
     return format;
+}
+
+report_printer_selector& printer_selector() {
+    static report_printer_selector f;
+    return f;
 }
 
 substitution_function& section1_substitution() {
@@ -57,6 +63,8 @@ void set_report_file_format(std::unique_ptr<report_file_format> format) {
 report_file_format* installed_report_file_format() { return file_format().get(); }
 
 void set_section1_substitution(substitution_function f) { section1_substitution() = std::move(f); }
+
+void set_report_printer_selector(report_printer_selector f) { printer_selector() = std::move(f); }
 
 Tglobale& globale() {
     if (!g_globale)
@@ -352,56 +360,12 @@ QString Tglobale::logical_page_title(int n) const {
     return description.isEmpty() ? QStringLiteral("(pagina logica %1)").arg(n) : description;
 }
 
+// The steps of reading and writing report files live with the report file itself.
 bool Tglobale::load_report(const QString& name, const QString& substitutions) {
-    struct loading_guard {
-        bool& flag;
-        explicit loading_guard(bool& f) : flag(f) { flag = true; }
-        ~loading_guard() { flag = false; }
-    } guard(loading);
-    external_too_old = false;
-    try {
-        if (name.isEmpty())
-            throw Error(QStringLiteral("Nessun file indicato"));
-        const QFileInfo info(name);
-        if (!info.exists() || !info.isFile())
-            throw Error(QStringLiteral("File non trovato: ") + QDir::toNativeSeparators(name));
-        if (!info.isReadable())
-            throw Error(QStringLiteral("File non leggibile: ") + QDir::toNativeSeparators(name));
-        report_file_format* format = installed_report_file_format();
-        if (!format)
-            throw Error(QStringLiteral("La lettura dei file di report non è disponibile in questo programma"));
-        format->read(*this, info.absoluteFilePath(), substitutions);
-        set_file_name(info.absoluteFilePath());
-        set_modified(false);
-        return true;
-    } catch (const Abandon&) {
-        return false;
-    } catch (...) {
-        show_error(QStringLiteral("Errore durante la lettura del file"), name, 16);
-        return false;
-    }
+    return load_report_file(*this, name, substitutions);
 }
 
-bool Tglobale::save_report(const QString& name) {
-    try {
-        const QString target = name.isEmpty() ? file_name : name;
-        if (target.isEmpty())
-            throw Error(QStringLiteral("Nessun file indicato"));
-        report_file_format* format = installed_report_file_format();
-        if (!format)
-            throw Error(QStringLiteral("La scrittura dei file di report non è disponibile in questo programma"));
-        format->write(*this, target);
-        report_version = report_file_version;
-        set_file_name(target);
-        set_modified(false);
-        return true;
-    } catch (const Abandon&) {
-        return false;
-    } catch (...) {
-        show_error(QStringLiteral("Salvataggio fallito"), job_caption(), 16);
-        return false;
-    }
-}
+bool Tglobale::save_report(const QString& name) { return save_report_file(*this, name); }
 
 bool Tglobale::close_report() {
     if (modified) {
@@ -451,6 +415,8 @@ void Tglobale::reset_measures() {
 }
 
 bool Tglobale::select_report_printer(const QString& requested) {
+    if (printer_selector())
+        return printer_selector()(requested);
     try {
         PrinterPort& port = printer_port();
         QString name = requested.isEmpty() ? port.printer_name() : requested;

@@ -140,6 +140,11 @@ public:
 void set_report_file_format(std::unique_ptr<report_file_format> format);
 report_file_format* installed_report_file_format();
 
+// Selects the report's printer with its tray and fixed page size; the print layer
+// installs it. Without it the printer port selects by name.
+using report_printer_selector = std::function<bool(const QString& name)>;
+void set_report_printer_selector(report_printer_selector f);
+
 // "$" references of a text through section 1's substitution; the data layer installs it.
 using substitution_function = std::function<QString(const QString&)>;
 void set_section1_substitution(substitution_function f);

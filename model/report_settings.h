@@ -31,6 +31,8 @@ struct report_settings {
     bool legacy_landscape = false;
     bool textmode_report = false;
     QFont textmode_font;
+    // The file stores a colour with every font; QFont has none.
+    int textmode_font_colour = 0;
     int textmode_columns = 0;
     int textmode_rows = 0;
     int textmode_cpi = 0;

@@ -44,6 +44,8 @@ public:
     QString export_sql;
     QString export_filename;
     QFont font;
+    // The file stores a colour with every font; QFont has none.
+    int font_colour = 0;
     bool dont_break_fields = true;
     bool dont_break_subsections = true;
     bool blanks = false;

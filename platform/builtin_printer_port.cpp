@@ -14,41 +14,45 @@ int tenth_mm_to_px(int tenth_mm, int dpi) {
 constexpr int margin_tenth_mm = 42;
 } // namespace
 
-BuiltinPrinterPort::BuiltinPrinterPort() : selected_(builtin_pdf_printer_enabled()) {}
+BuiltinPrinterPort::BuiltinPrinterPort() : selected_(builtin_pdf_printer_enabled()) {
+}
 
-QStringList BuiltinPrinterPort::printers() const {
+QStringList BuiltinPrinterPort::printers() {
     if (!builtin_pdf_printer_enabled())
         return {};
     return {builtin_pdf_printer_name()};
 }
 
-int BuiltinPrinterPort::printer_index() const {
+int BuiltinPrinterPort::printer_index() {
     return selected_ && builtin_pdf_printer_enabled() ? 0 : -1;
 }
 
-QString BuiltinPrinterPort::printer_name() const {
+QString BuiltinPrinterPort::printer_name() {
     return printer_index() == 0 ? builtin_pdf_printer_name() : QString();
 }
 
-QString BuiltinPrinterPort::device_name() const { return printer_name(); }
+QString BuiltinPrinterPort::device_name() {
+    return printer_name();
+}
 
-QString BuiltinPrinterPort::default_printer() const {
+QString BuiltinPrinterPort::default_printer() {
     return builtin_pdf_printer_enabled() ? builtin_pdf_printer_name() : QString();
 }
 
 void BuiltinPrinterPort::select_printer(const QString& name) {
-    if (!builtin_pdf_printer_enabled() || name.compare(builtin_pdf_printer_name(), Qt::CaseInsensitive) != 0)
+    if (!builtin_pdf_printer_enabled() ||
+        name.compare(builtin_pdf_printer_name(), Qt::CaseInsensitive) != 0)
         throw Error(QStringLiteral("Stampante non disponibile: %1").arg(name));
     selected_ = true;
 }
 
-QSize BuiltinPrinterPort::physical_page_px() const {
+QSize BuiltinPrinterPort::physical_page_px() {
     if (printer_index() < 0)
         return {};
     return {tenth_mm_to_px(width_tenth_mm_, dpi_), tenth_mm_to_px(height_tenth_mm_, dpi_)};
 }
 
-QSize BuiltinPrinterPort::printable_page_px() const {
+QSize BuiltinPrinterPort::printable_page_px() {
     if (printer_index() < 0)
         return {};
     return {tenth_mm_to_px(width_tenth_mm_ - 2 * margin_tenth_mm, dpi_),

@@ -9,16 +9,16 @@ class BuiltinPrinterPort : public PrinterPort {
 public:
     BuiltinPrinterPort();
 
-    QStringList printers() const override;
-    int printer_index() const override;
-    QString printer_name() const override;
-    QString device_name() const override;
-    QString default_printer() const override;
+    QStringList printers() override;
+    int printer_index() override;
+    QString printer_name() override;
+    QString device_name() override;
+    QString default_printer() override;
     void select_printer(const QString& name) override;
-    int dpi_x() const override { return dpi_; }
-    int dpi_y() const override { return dpi_; }
-    QSize physical_page_px() const override;
-    QSize printable_page_px() const override;
+    int dpi_x() override { return dpi_; }
+    int dpi_y() override { return dpi_; }
+    QSize physical_page_px() override;
+    QSize printable_page_px() override;
 
     // Paper size in tenths of a millimetre (A4: 2100 x 2970) and resolution.
     void set_paper(int width_tenth_mm, int height_tenth_mm);

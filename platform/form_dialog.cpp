@@ -18,6 +18,8 @@ FormDialog::FormDialog(const QString& title, const std::vector<FormField>& field
         auto* edit = new QLineEdit(this);
         if (field.max_length > 0)
             edit->setMaxLength(field.max_length);
+        if (field.secret)
+            edit->setEchoMode(QLineEdit::Password);
         edit->setText(field.value);
         form->addRow(field.label, edit);
         editors_.push_back(edit);

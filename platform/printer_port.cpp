@@ -18,13 +18,19 @@ PrinterPort& printer_port() {
     return *instance;
 }
 
+PrinterPort* installed_printer_port() {
+    return current().get();
+}
+
 std::unique_ptr<PrinterPort> set_printer_port(std::unique_ptr<PrinterPort> next) {
     auto previous = std::move(current());
     current() = std::move(next);
     return previous;
 }
 
-QString builtin_pdf_printer_name() { return QStringLiteral("Morvane PDF"); }
+QString builtin_pdf_printer_name() {
+    return QStringLiteral("Morvane PDF");
+}
 
 bool builtin_pdf_printer_enabled() {
     return qEnvironmentVariable("MORVANE_PDF_PRINTER") != QLatin1String("0");

@@ -64,6 +64,7 @@ struct FormField {
     QString label;
     QString value;
     int max_length = 0; // 0 = no limit
+    bool secret = false; // typed text is not shown (a password)
 };
 
 class Interaction {

@@ -3,6 +3,7 @@
 #include "model/globale.h"
 #include "model/key_hook.h"
 #include "platform/qt_interaction.h"
+#include "print/print_layer.h"
 #include "platform/shell.h"
 #include "support/system_utils.h"
 #include "support/temporary_files.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
 
     int exit_code = 0;
     try {
+        morv::install_print_layer();
         morv::designer_process_startup();
         morv::Tglobale globale(morv::globale_host::designer);
         morv::key_hook_filter key_hook(globale);

@@ -65,9 +65,11 @@ TEST_F(ModelTest, MissingFileOnTheCommandLineIsReported) {
     g->start_designer({missing});
     ASSERT_EQ(script().shown().size(), 1u);
     const ShownMessage& m = script().shown()[0];
-    EXPECT_EQ(m.kind, ShownMessage::Kind::error_dialog);
-    EXPECT_TRUE(m.text.startsWith("Errore durante la lettura del file\r\n\r\nFile non trovato: ")) << m.text;
-    EXPECT_TRUE(g->file_name.isEmpty());
+    EXPECT_EQ(m.kind, ShownMessage::Kind::message);
+    EXPECT_EQ(m.text, "Impossibile aprire il file <" + missing + ">");
+    EXPECT_EQ(m.icon, Icon::error);
+    // The report is already closed and named after the file.
+    EXPECT_EQ(g->file_name, QFileInfo(missing).absoluteFilePath().toLower());
     EXPECT_FALSE(g->loading);
 }
 

@@ -53,7 +53,10 @@ QString temp_dir() {
     return state().temps.back()->path();
 }
 
-QString source_dir() { return qEnvironmentVariable("MORVANE_SOURCE_DIR"); }
+QString source_dir() {
+    const QString overridden = qEnvironmentVariable("MORVANE_SOURCE_DIR");
+    return overridden.isEmpty() ? QStringLiteral(MORVANE_SOURCE_TREE) : overridden;
+}
 
 } // namespace morv::test
 

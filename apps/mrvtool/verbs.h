@@ -1,0 +1,23 @@
+#pragma once
+// The verbs of the report tool: "mrvtool <verb> [arguments]". Each verb is one entry of
+// the table; its function gets the arguments after the verb and returns the exit code.
+
+#include <QStringList>
+#include <QTextStream>
+
+#include <span>
+
+namespace morv::tool {
+
+struct Verb {
+    const char* name;
+    const char* usage;   // arguments, e.g. "[--json]"
+    const char* summary; // one line
+    int (*run)(const QStringList& arguments, QTextStream& out, QTextStream& err);
+};
+
+std::span<const Verb> verbs();
+
+int printers_verb(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+} // namespace morv::tool

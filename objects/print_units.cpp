@@ -1,0 +1,89 @@
+#include "print_units.h"
+
+#include "model/misure.h"
+
+#include <QImage>
+
+namespace morv {
+
+namespace {
+
+constexpr double default_ppi = 96;
+
+double zoom() {
+    const double z = misure().zoom;
+    return z > 0 ? z : 1;
+}
+
+double printer_dpi_x() {
+    return misure().printer_dpi_x > 0 ? misure().printer_dpi_x : design_ppi_x();
+}
+double printer_dpi_y() {
+    return misure().printer_dpi_y > 0 ? misure().printer_dpi_y : design_ppi_y();
+}
+
+int to_int(double v) {
+    return int(misure_round(v));
+}
+
+int dots_per_meter(double ppi) {
+    return int(misure_round(ppi / 0.0254));
+}
+
+// A one-pixel image whose density makes fonts resolve as on the real device.
+const QImage& density_image(QImage& image, double ppi_x, double ppi_y) {
+    const int dx = dots_per_meter(ppi_x), dy = dots_per_meter(ppi_y);
+    if (image.isNull() || image.dotsPerMeterX() != dx || image.dotsPerMeterY() != dy) {
+        image = QImage(1, 1, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(dx);
+        image.setDotsPerMeterY(dy);
+    }
+    return image;
+}
+
+} // namespace
+
+double design_ppi_x() {
+    const Tmisure& m = misure();
+    return m.screen_ppi_x > 0 ? m.screen_ppi_x : default_ppi;
+}
+
+double design_ppi_y() {
+    const Tmisure& m = misure();
+    return m.screen_ppi_y > 0 ? m.screen_ppi_y : default_ppi;
+}
+
+int design_to_printer_x(double design) {
+    return to_int(design / design_ppi_x() * printer_dpi_x());
+}
+int design_to_printer_y(double design) {
+    return to_int(design / design_ppi_y() * printer_dpi_y());
+}
+int design_to_preview(double design) {
+    return to_int(design * zoom());
+}
+
+int preview_to_printer_x(double preview) {
+    return to_int(preview / zoom() / design_ppi_x() * printer_dpi_x());
+}
+int preview_to_printer_y(double preview) {
+    return to_int(preview / zoom() / design_ppi_y() * printer_dpi_y());
+}
+int printer_to_preview_x(double printer) {
+    return to_int(printer / printer_dpi_x() * design_ppi_x() * zoom());
+}
+int printer_to_preview_y(double printer) {
+    return to_int(printer / printer_dpi_y() * design_ppi_y() * zoom());
+}
+
+const QPaintDevice& design_device() {
+    static QImage image;
+    return density_image(image, design_ppi_x(), design_ppi_y());
+}
+
+const QPaintDevice& printer_density_device() {
+    static QImage image;
+    return density_image(image, printer_dpi_x(), printer_dpi_y());
+}
+
+} // namespace morv

@@ -1,0 +1,196 @@
+#include "text_lines.h"
+
+#include "model/misure.h"
+
+#include <QFontMetricsF>
+
+namespace morv {
+
+namespace {
+
+bool is_blank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+bool is_line_break(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+const QString break_characters = QStringLiteral(" !()+:;?[]{}");
+
+bool is_opening_bracket(QChar c) {
+    return c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('{');
+}
+
+// The first CR LF or LF CR pair, -1 when there is none.
+int hard_break_at(const QString& text) {
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        const QChar a = text[i], b = text[i + 1];
+        if ((a == QLatin1Char('\r') && b == QLatin1Char('\n')) ||
+            (a == QLatin1Char('\n') && b == QLatin1Char('\r')))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool apply_font_commands(QString& text, QFont& font) {
+    bool found = false;
+    while (text.size() >= 4 && text.startsWith(QLatin1String("\\\\"))) {
+        const QChar command = text[2].toUpper();
+        const QChar sign = text[3];
+        if (sign != QLatin1Char('<') && sign != QLatin1Char('>'))
+            break;
+        const bool on = sign == QLatin1Char('<');
+        if (command == QLatin1Char('B'))
+            font.setBold(on);
+        else if (command == QLatin1Char('I'))
+            font.setItalic(on);
+        else if (command == QLatin1Char('U'))
+            font.setUnderline(on);
+        else if (command == QLatin1Char('X'))
+            font.setStrikeOut(on);
+        else
+            break;
+        text.remove(0, 4);
+        found = true;
+    }
+    return found;
+}
+
+double shrink_font_size(const QString& text, const QFont& font, const QPaintDevice& device,
+                        double width, int min_size) {
+    QString measured = text;
+    measured.remove(QLatin1Char('\r'));
+    measured.remove(QLatin1Char('\n'));
+    QFont f = font;
+    double size = f.pointSizeF();
+    while (size > min_size) {
+        f.setPointSizeF(size);
+        if (QFontMetricsF(f, &device).horizontalAdvance(measured) <= width)
+            break;
+        size -= 1;
+    }
+    return std::max<double>(size, std::min<double>(min_size, font.pointSizeF()));
+}
+
+text_line take_line(const QString& text, const QFontMetricsF& metrics, double available_width,
+                    bool multi_line) {
+    text_line result;
+    const int pair = hard_break_at(text);
+    if (pair >= 0) {
+        result.line = text.left(pair);
+        result.rest = text.mid(pair + 2);
+        result.hard_break = true;
+    } else {
+        result.line = text;
+    }
+
+    if (result.line.size() > 1 && metrics.horizontalAdvance(result.line) > available_width) {
+        // The longest head that fits, at least one character so that the text advances.
+        int fits = 1;
+        while (fits < result.line.size() &&
+               metrics.horizontalAdvance(result.line.left(fits + 1)) <= available_width)
+            ++fits;
+        result.rest = result.line.mid(fits) +
+                      (result.hard_break ? QStringLiteral("\r\n") : QString()) + result.rest;
+        result.line = result.line.left(fits);
+        result.hard_break = false;
+        result.cut = true;
+    }
+
+    // Word wrap only moves a cut made at the width: a line that ended at a line break
+    // is complete as it is.
+    if (multi_line && result.cut && !result.rest.isEmpty()) {
+        if (!is_blank(result.rest[0])) {
+            int at = -1;
+            for (int i = result.line.size() - 1; i >= 0; --i)
+                if (break_characters.contains(result.line[i])) {
+                    at = i;
+                    break;
+                }
+            if (at >= 0 && at < result.line.size() - 1) {
+                const QChar c = result.line[at];
+                if (c == QLatin1Char(' ')) {
+                    result.rest = result.line.mid(at + 1) + result.rest;
+                    result.line = result.line.left(at);
+                } else if (is_opening_bracket(c)) {
+                    result.rest = result.line.mid(at) + result.rest;
+                    result.line = result.line.left(at);
+                } else {
+                    result.rest = result.line.mid(at + 1) + result.rest;
+                    result.line = result.line.left(at + 1);
+                }
+            }
+        }
+        result.rest = trim_blanks(result.rest);
+        result.line = trim_trailing_blanks(result.line);
+    }
+    return result;
+}
+
+QString advance_past(const QString& text, const QString& printed_line) {
+    QString line = printed_line;
+    if (line.endsWith(QLatin1Char(' ')))
+        line.chop(1);
+    const int at = text.indexOf(line);
+    QString rest = at >= 0 ? text.mid(at + line.size()) : QString();
+    rest = trim_blanks(rest);
+    if (rest.size() > 1 && is_line_break(rest[0]) && is_line_break(rest[1]))
+        rest.remove(0, 2);
+    return rest;
+}
+
+QString trim_blanks(const QString& text) {
+    int first = 0, last = text.size();
+    while (first < last && is_blank(text[first]))
+        ++first;
+    while (last > first && is_blank(text[last - 1]))
+        --last;
+    return text.mid(first, last - first);
+}
+
+QString trim_trailing_blanks(const QString& text) {
+    int last = text.size();
+    while (last > 0 && is_blank(text[last - 1]))
+        --last;
+    return text.left(last);
+}
+
+QStringList word_segments(const QString& line) {
+    QStringList segments;
+    QString current;
+    bool seen_word = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        current += c;
+        if (!is_blank(c)) {
+            seen_word = true;
+            continue;
+        }
+        const bool run_ends = i + 1 == line.size() || !is_blank(line[i + 1]);
+        if (seen_word && run_ends) {
+            segments << current;
+            current.clear();
+            seen_word = false;
+        }
+    }
+    if (!current.isEmpty())
+        segments << current;
+    return segments;
+}
+
+std::vector<int> justify_gaps(int gaps, int extra) {
+    std::vector<int> result;
+    if (gaps <= 0)
+        return result;
+    long long given = 0;
+    for (int i = 1; i <= gaps; ++i) {
+        const long long target = misure_round(double(i) * extra / gaps);
+        result.push_back(int(target - given));
+        given = target;
+    }
+    return result;
+}
+
+} // namespace morv

@@ -1,0 +1,115 @@
+#include "spooler_builtin_pdf.h"
+
+#include "printer_port.h"
+#include "support/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace morv {
+
+namespace {
+
+// A printable margin of about 4 mm on each side, as a typical laser printer has.
+constexpr int margin = 423;
+
+SpoolerMedia media(const char* name, int width, int length) {
+    return SpoolerMedia{QString::fromLatin1(name), width, length, margin, margin, margin, margin};
+}
+
+class BuiltinPdfJob : public SpoolerJob {
+public:
+    BuiltinPdfJob(QString title, QString folder)
+        : title_(std::move(title)), folder_(std::move(folder)) {}
+
+    int id() const override { return 0; }
+
+    void submit(const QString& pdf_file) override {
+        if (!QDir().mkpath(folder_))
+            throw Error(QStringLiteral("Impossibile creare la cartella %1").arg(folder_));
+        const QFileInfo base(QDir(folder_).filePath(pdf_file_name_for_title(title_)));
+        // QFile::copy never overwrites: a taken name moves on to the next number.
+        for (int n = 1; n < 10000; ++n) {
+            const QString target = n == 1 ? base.filePath()
+                                          : QStringLiteral("%1/%2 (%3).pdf")
+                                                .arg(base.path(), base.completeBaseName())
+                                                .arg(n);
+            if (QFileInfo::exists(target))
+                continue;
+            QFile source(pdf_file);
+            if (source.copy(target)) {
+                output_ = target;
+                return;
+            }
+            if (QFileInfo::exists(target))
+                continue;
+            throw Error(source.errorString());
+        }
+        throw Error(QStringLiteral("Impossibile scrivere il file PDF in %1").arg(folder_));
+    }
+
+    void cancel() override {}
+    QString output_file() const override { return output_; }
+
+private:
+    QString title_;
+    QString folder_;
+    QString output_;
+};
+
+} // namespace
+
+DestinationInfo builtin_pdf_info() {
+    DestinationInfo info;
+    info.name = builtin_pdf_printer_name();
+    info.media = {media("iso_a4_210x297mm", 21000, 29700),
+                  media("na_letter_8.5x11in", 21590, 27940)};
+    info.default_media = 0;
+    info.resolutions = {{300, 300}, {600, 600}};
+    info.default_resolution = 0;
+    info.trays = {
+        {QStringLiteral("Cassetto 1"), QStringLiteral("InputSlot"), QStringLiteral("Tray1")},
+        {QStringLiteral("Cassetto 2"), QStringLiteral("InputSlot"), QStringLiteral("Tray2")}};
+    info.default_tray = 0;
+    info.orientation = true;
+    // One file per document: the print engine draws its copies itself.
+    info.copies = false;
+    info.collate = false;
+    info.sides = {QStringLiteral("one-sided")};
+    info.default_sides = QStringLiteral("one-sided");
+    return info;
+}
+
+QString builtin_pdf_folder(const QString& caller_folder) {
+    const QString env = qEnvironmentVariable("MORVANE_PDF_DIR");
+    if (!env.isEmpty())
+        return env;
+    if (!caller_folder.isEmpty())
+        return QString(caller_folder).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::home().filePath(QStringLiteral("PDF"));
+}
+
+QString pdf_file_name_for_title(const QString& title) {
+    QString name;
+    for (const QChar c : title) {
+        static const QString refused = QStringLiteral("/\\:*?\"<>|");
+        name += (c.unicode() < 0x20 || refused.contains(c)) ? QLatin1Char('_') : c;
+    }
+    name = name.trimmed();
+    if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        name.chop(4);
+    // No hidden files and no "." or ".." names.
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    name = name.left(120).trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("documento");
+    return name + QStringLiteral(".pdf");
+}
+
+std::unique_ptr<SpoolerJob> make_builtin_pdf_job(const QString& title, const JobOptions& options) {
+    return std::make_unique<BuiltinPdfJob>(title, builtin_pdf_folder(options.output_folder));
+}
+
+} // namespace morv

@@ -1,0 +1,16 @@
+#include "print_layer.h"
+
+#include "printer.h"
+#include "printer_select.h"
+
+#include "model/globale.h"
+
+namespace morv {
+
+void install_print_layer() {
+    Printer();
+    remember_default_printer();
+    set_report_printer_selector([](const QString& name) { return select_report_printer(name); });
+}
+
+} // namespace morv
