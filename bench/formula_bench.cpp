@@ -30,11 +30,11 @@ struct column {
 };
 
 const column columns[] = {
-    {"numero", value_types::number},  {"data", value_types::text},
-    {"cliente", value_types::text},   {"citta", value_types::text},
+    {"numero", value_types::number},    {"data", value_types::text},
+    {"cliente", value_types::text},     {"citta", value_types::text},
     {"descrizione", value_types::text}, {"qta", value_types::number},
-    {"prezzo", value_types::number},  {"sconto", value_types::number},
-    {"iva", value_types::number},     {"codice", value_types::text},
+    {"prezzo", value_types::number},    {"sconto", value_types::number},
+    {"iva", value_types::number},       {"codice", value_types::text},
 };
 
 struct formula_def {
@@ -111,7 +111,8 @@ void BM_FiftyFormulasPerRecord(benchmark::State& state) {
         v.value_type = c.type;
         v.rounding_position = rounding::none;
         // The designer refuses numeric formulas over non-numeric examples.
-        v.example_value = c.type == value_types::number ? QStringLiteral("1") : QStringLiteral("ABC123");
+        v.example_value =
+            c.type == value_types::number ? QStringLiteral("1") : QStringLiteral("ABC123");
         variables.push_back(&v);
     }
     std::vector<label_obj*> computed;
@@ -148,8 +149,8 @@ void BM_FiftyFormulasPerRecord(benchmark::State& state) {
             evaluations += std::int64_t(computed.size());
         }
     }
-    state.counters["records_per_second"] =
-        benchmark::Counter(double(records) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["records_per_second"] = benchmark::Counter(
+        double(records) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["evaluations_per_second"] =
         benchmark::Counter(double(evaluations), benchmark::Counter::kIsRate);
     g.reset();

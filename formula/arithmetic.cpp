@@ -1,7 +1,6 @@
 #include "arithmetic.h"
 
-#include "formula_context.h"
-
+#include "objects/objects_manager.h"
 #include "support/interaction.h"
 
 #include <QStringView>
@@ -39,7 +38,9 @@ QString without_blanks_at_operators(const QString& text) {
     return out;
 }
 
-bool is_digit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool is_digit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // The longest number at the head: sign, digits, "." or "," as point, exponent.
 qsizetype number_length(QStringView s) {
@@ -91,8 +92,9 @@ public:
         if (level > arithmetic_max_depth) {
             if (!complained_) {
                 complained_ = true;
-                ui().message_box(QStringLiteral("formula troppo complessa (ma quanto sei complicato?)"),
-                                 application_title(), mb::icon_error);
+                ui().message_box(
+                    QStringLiteral("formula troppo complessa (ma quanto sei complicato?)"),
+                    application_title(), mb::icon_error);
             }
             return std::nullopt;
         }

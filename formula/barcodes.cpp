@@ -47,37 +47,68 @@ QString code39_symbol(int c) {
     if (c >= 'a' && c <= 'z')
         return QLatin1Char('+') + QChar(u'A' + c - 'a');
     switch (c) {
-    case '!': return QStringLiteral("/A");
-    case '"': return QStringLiteral("/B");
-    case '#': return QStringLiteral("/C");
-    case '$': return QStringLiteral("/D");
-    case '%': return QStringLiteral("/E");
-    case '&': return QStringLiteral("/F");
-    case '\'': return QStringLiteral("/G");
-    case '(': return QStringLiteral("/H");
-    case ')': return QStringLiteral("/I");
-    case '*': return QStringLiteral("/J");
-    case '+': return QStringLiteral("/K");
-    case ',': return QStringLiteral("/L");
-    case '/': return QStringLiteral("/O");
-    case ':': return QStringLiteral("/Z");
-    case ';': return QStringLiteral("%F");
-    case '<': return QStringLiteral("%G");
-    case '=': return QStringLiteral("%H");
-    case '>': return QStringLiteral("%I");
-    case '?': return QStringLiteral("%J");
-    case '@': return QStringLiteral("%V");
-    case '[': return QStringLiteral("%K");
-    case '\\': return QStringLiteral("%L");
-    case ']': return QStringLiteral("%M");
-    case '^': return QStringLiteral("%N");
-    case '_': return QStringLiteral("%O");
-    case '`': return QStringLiteral("%W");
-    case '{': return QStringLiteral("%P");
-    case '|': return QStringLiteral("%Q");
-    case '}': return QStringLiteral("%R");
-    case '~': return QStringLiteral("%S");
-    default: return QStringLiteral("%T"); // DEL
+    case '!':
+        return QStringLiteral("/A");
+    case '"':
+        return QStringLiteral("/B");
+    case '#':
+        return QStringLiteral("/C");
+    case '$':
+        return QStringLiteral("/D");
+    case '%':
+        return QStringLiteral("/E");
+    case '&':
+        return QStringLiteral("/F");
+    case '\'':
+        return QStringLiteral("/G");
+    case '(':
+        return QStringLiteral("/H");
+    case ')':
+        return QStringLiteral("/I");
+    case '*':
+        return QStringLiteral("/J");
+    case '+':
+        return QStringLiteral("/K");
+    case ',':
+        return QStringLiteral("/L");
+    case '/':
+        return QStringLiteral("/O");
+    case ':':
+        return QStringLiteral("/Z");
+    case ';':
+        return QStringLiteral("%F");
+    case '<':
+        return QStringLiteral("%G");
+    case '=':
+        return QStringLiteral("%H");
+    case '>':
+        return QStringLiteral("%I");
+    case '?':
+        return QStringLiteral("%J");
+    case '@':
+        return QStringLiteral("%V");
+    case '[':
+        return QStringLiteral("%K");
+    case '\\':
+        return QStringLiteral("%L");
+    case ']':
+        return QStringLiteral("%M");
+    case '^':
+        return QStringLiteral("%N");
+    case '_':
+        return QStringLiteral("%O");
+    case '`':
+        return QStringLiteral("%W");
+    case '{':
+        return QStringLiteral("%P");
+    case '|':
+        return QStringLiteral("%Q");
+    case '}':
+        return QStringLiteral("%R");
+    case '~':
+        return QStringLiteral("%S");
+    default:
+        return QStringLiteral("%T"); // DEL
     }
 }
 

@@ -26,8 +26,9 @@ private:
 };
 
 QString not_a_text_variable(QStringView name) {
-    return QStringLiteral("Il simbolo <") + name.toString() + QStringLiteral("> non è una variabile.") + crlf +
-           crlf + QStringLiteral("Una formula di testo può essere composta da VARIABILI, FORMULE, ") +
+    return QStringLiteral("Il simbolo <") + name.toString() +
+           QStringLiteral("> non è una variabile.") + crlf + crlf +
+           QStringLiteral("Una formula di testo può essere composta da VARIABILI, FORMULE, ") +
            QStringLiteral("PAROLE (contenute entro coppie di virgolette) e il segno di "
                           "concatenazione '+'.");
 }
@@ -100,8 +101,14 @@ int formula_evaluator::infer_type(QStringView formula) {
         op = formula.indexOf(QChar(c));
     }
     const QStringView head = op >= 0 ? formula.left(op) : formula;
-    if (const auto operand = scope_.find_operand(head.toString()))
-        return operand->value_type();
+    // Object names begin with a letter or "_" and hold no parenthesis: a head that begins
+    // with a digit or holds a call cannot name one, and is not looked up.
+    const bool may_be_name =
+        !head.isEmpty() && !head[0].isDigit() && !head.contains(QLatin1Char('('));
+    if (may_be_name) {
+        if (const auto operand = scope_.find_operand(head.toString()))
+            return operand->value_type();
+    }
     double number = 0;
     if (read_number(head.toString(), number) || read_number(formula.toString(), number))
         return ftype::number;
@@ -177,21 +184,16 @@ bool formula_evaluator::evaluate_text(QStringView formula, QString& result, bool
 }
 
 formula_evaluator& evaluator() {
-    if (!installed_scope())
+    if (!installed_evaluator())
         throw Error(QStringLiteral("Il valutatore delle formule non è disponibile"));
-    if (!installed_evaluator() || &installed_evaluator()->scope() != installed_scope().get())
-        installed_evaluator() = std::make_unique<formula_evaluator>(*installed_scope());
     return *installed_evaluator();
 }
 
 std::unique_ptr<formula_scope> set_formula_scope(std::unique_ptr<formula_scope> scope) {
-    const int remembered = installed_evaluator() ? installed_evaluator()->last_function() : 0;
     installed_evaluator().reset();
     std::swap(scope, installed_scope());
-    if (installed_scope()) {
+    if (installed_scope())
         installed_evaluator() = std::make_unique<formula_evaluator>(*installed_scope());
-        installed_evaluator()->set_last_function(remembered);
-    }
     return scope;
 }
 

@@ -28,8 +28,7 @@ public:
 
     // A logical expression: comparisons joined by "&&" and "||". True when it could be
     // evaluated; its truth in value, otherwise the message.
-    bool evaluate_logical(QStringView expression, bool check_mode, QString& message,
-                          bool& value);
+    bool evaluate_logical(QStringView expression, bool check_mode, QString& message, bool& value);
 
     // Compares two values of a type with one of "!=", "<>", ">=", "<=", "<", ">", "=";
     // raises morv::Error on values that do not read as the type.

@@ -37,8 +37,8 @@ int current_print_status() {
     return status_source() ? status_source()() : 0;
 }
 
-std::unique_ptr<stored_procedure_port> set_stored_procedure_port(
-    std::unique_ptr<stored_procedure_port> port) {
+std::unique_ptr<stored_procedure_port>
+set_stored_procedure_port(std::unique_ptr<stored_procedure_port> port) {
     std::swap(port, procedure_port());
     return port;
 }

@@ -1,9 +1,7 @@
 #pragma once
-// What the formula engine reads from the layers around it: the report's name and the
-// print run's state (the application title comes from the objects manager), and the services that higher layers install (the print status of
-// the job, stored procedures, queries on the report database).
-
-#include "objects/objects_manager.h"
+// What the formula engine reads from the layers around it: the report's name, the print
+// run's state, and the services that higher layers install (the print status of the job,
+// stored procedures, queries on the report database).
 
 #include <QString>
 #include <QStringList>
@@ -36,8 +34,8 @@ public:
                         bool check_mode, bool& text_result) = 0;
 };
 // Returns the previous port; null leaves formulas without stored procedures.
-std::unique_ptr<stored_procedure_port> set_stored_procedure_port(
-    std::unique_ptr<stored_procedure_port> port);
+std::unique_ptr<stored_procedure_port>
+set_stored_procedure_port(std::unique_ptr<stored_procedure_port> port);
 stored_procedure_port* installed_stored_procedure_port();
 
 // Rows of a query as texts, with the column names.

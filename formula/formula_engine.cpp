@@ -1,5 +1,6 @@
 #include "formula_engine.h"
 
+#include "database_queries.h"
 #include "evaluator.h"
 #include "objects_scope.h"
 #include "valuta.h"
@@ -17,8 +18,8 @@ public:
         formula_result r;
         r.type = type;
         QString text;
-        r.ok = evaluator().evaluate(formula, text, own_position, r.type,
-                                    mode == formula_mode::check);
+        r.ok =
+            evaluator().evaluate(formula, text, own_position, r.type, mode == formula_mode::check);
         (r.ok ? r.value : r.message) = text;
         return r;
     }
@@ -37,6 +38,7 @@ void install_formula_engine() {
     set_formula_scope(std::make_unique<objects_scope>());
     set_formula_port(std::make_unique<engine_port>());
     set_currency_table(make_currency_table_port());
+    set_formula_data_port(std::make_unique<database_queries>());
 }
 
 } // namespace morv

@@ -1,7 +1,7 @@
 #pragma once
-// Puts the formula engine in place for the objects: the evaluator over the real objects,
-// the objects' formula entry point and the currency table. Programs call it once at
-// start-up, after the objects layer exists.
+// Puts the formula engine in place: the evaluator over the real objects, the objects'
+// formula entry point, the currency table and the queries on the session's databases.
+// Programs call it once at start-up.
 
 namespace morv {
 

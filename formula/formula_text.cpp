@@ -122,8 +122,7 @@ QStringView trim_blanks(QStringView text) {
     return text.mid(first, end - first);
 }
 
-QString replace_all(const QString& text, const QString& from, const QString& to,
-                    bool ignore_case) {
+QString replace_all(const QString& text, const QString& from, const QString& to, bool ignore_case) {
     if (from.isEmpty())
         return text;
     QString out = text;

@@ -13,7 +13,9 @@ namespace morv {
 // noncharacter: no report file or typed text can hold it.
 inline constexpr QChar escaped_quote_mark = QChar(0xFDD0);
 
-inline bool is_blank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+inline bool is_blank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 
 // True when the two characters at i are a backslash and a double quote.
 inline bool escaped_quote_at(QStringView text, qsizetype i) {
@@ -42,8 +44,7 @@ QString remove_blanks(const QString& text);
 QStringView trim_blanks(QStringView text);
 
 // Every occurrence of `from` replaced by `to`; an empty `from` changes nothing.
-QString replace_all(const QString& text, const QString& from, const QString& to,
-                    bool ignore_case);
+QString replace_all(const QString& text, const QString& from, const QString& to, bool ignore_case);
 
 // Escaped quotes become escaped_quote_mark, and back to plain quotes.
 QString protect_escaped_quotes(QStringView text);

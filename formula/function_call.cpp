@@ -7,6 +7,7 @@
 #include "function_library.h"
 #include "function_table.h"
 
+#include "objects/objects_manager.h"
 #include "support/errors.h"
 #include "support/interaction.h"
 
@@ -20,8 +21,22 @@ namespace {
 // "(" means there is no call at the head, without scanning the rest of a long formula.
 bool ends_name(QChar c) {
     switch (c.unicode()) {
-    case u'+': case u'-': case u'*': case u'/': case u'"': case u')': case u',': case u';':
-    case u'<': case u'>': case u'=': case u'!': case u'&': case u'|': case u' ': case u'\t':
+    case u'+':
+    case u'-':
+    case u'*':
+    case u'/':
+    case u'"':
+    case u')':
+    case u',':
+    case u';':
+    case u'<':
+    case u'>':
+    case u'=':
+    case u'!':
+    case u'&':
+    case u'|':
+    case u' ':
+    case u'\t':
         return true;
     default:
         return false;
@@ -108,8 +123,8 @@ call_answer formula_evaluator::call_at_head(QStringView& formula, QString& resul
     if (stored_procedure_port* procedures = installed_stored_procedure_port()) {
         QString value;
         bool text_result = false;
-        const QString database = formula_data_available() ? formula_data().section_database_name()
-                                                          : QString();
+        const QString database =
+            formula_data_available() ? formula_data().section_database_name() : QString();
         QStringView call = formula;
         switch (procedures->call(database, call, value, check_mode, text_result)) {
         case stored_procedure_port::answer::not_a_procedure:
@@ -146,7 +161,8 @@ call_answer formula_evaluator::call_function(int number, QStringView& formula, Q
         return call_answer::failed;
     }
     if (int(texts.size()) != f.parameter_count) {
-        result = QStringLiteral("Funzione <") + name + QStringLiteral(">: numero di parametri scorretto");
+        result = QStringLiteral("Funzione <") + name +
+                 QStringLiteral(">: numero di parametri scorretto");
         return call_answer::failed;
     }
     if ((type == ftype::number || type == ftype::text) && type != f.result_type) {

@@ -38,7 +38,8 @@ std::uint64_t magnitude(std::int64_t n) {
 std::int64_t width_of(const QString& text) {
     const std::int64_t n = integer_of(text);
     if (n > max_width)
-        throw Error(QStringLiteral("Il valore %1 è eccessivo (al massimo %2)").arg(n).arg(max_width));
+        throw Error(
+            QStringLiteral("Il valore %1 è eccessivo (al massimo %2)").arg(n).arg(max_width));
     return n;
 }
 
@@ -65,8 +66,9 @@ QString zeri(const function_arguments& a) {
     const std::int64_t digits = width_of(a.p[1]);
     const QString plain = QString::number(magnitude(n));
     if (n < 0)
-        return QLatin1Char('-') + plain.rightJustified(qsizetype(std::max<std::int64_t>(digits - 1, 0)),
-                                                       QLatin1Char('0'));
+        return QLatin1Char('-') +
+               plain.rightJustified(qsizetype(std::max<std::int64_t>(digits - 1, 0)),
+                                    QLatin1Char('0'));
     return plain.rightJustified(qsizetype(std::max<std::int64_t>(digits, 0)), QLatin1Char('0'));
 }
 
@@ -130,7 +132,8 @@ QString num2strd(const function_arguments& a) {
     if (value < 0 && whole == 0)
         words.prepend(QLatin1Char('-'));
     return words + QLatin1Char('/') +
-           QString::number(std::int64_t(fraction)).rightJustified(qsizetype(decimals), QLatin1Char('0'));
+           QString::number(std::int64_t(fraction))
+               .rightJustified(qsizetype(decimals), QLatin1Char('0'));
 }
 
 QString min_2_hours(const function_arguments& a) {

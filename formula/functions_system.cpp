@@ -52,7 +52,7 @@ QString code39(const function_arguments& a) {
 
 QString fileexists(const function_arguments& a) {
     return existing_file(from_windows_path(a.p[0])).isEmpty() ? QStringLiteral("F")
-                                                               : QStringLiteral("T");
+                                                              : QStringLiteral("T");
 }
 
 QString findfullfilename(const function_arguments& a) {
@@ -87,8 +87,8 @@ QString valuta_formula(const function_arguments& a) {
     QString value;
     int type = ftype::any;
     if (!a.evaluator.evaluate(a.p[0], value, 0, type, a.check_mode))
-        ui().message_box(QStringLiteral("Formula errata") + crlf + crlf + a.p[0], report_file_name(),
-                         mb::icon_error);
+        ui().message_box(QStringLiteral("Formula errata") + crlf + crlf + a.p[0],
+                         report_file_name(), mb::icon_error);
     return value;
 }
 

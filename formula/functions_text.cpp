@@ -1,7 +1,7 @@
 // Functions on texts, dates written as texts and the Italian tax code.
 
-#include "formula_text.h"
 #include "conversions.h"
+#include "formula_text.h"
 #include "function_library.h"
 
 #include "support/data.h"
@@ -26,7 +26,8 @@ QString copy(const function_arguments& a) {
     const std::int64_t count = integer_of(a.p[2]);
     if (count <= 0 || start > a.p[0].size())
         return QString();
-    return a.p[0].mid(qsizetype(start - 1), qsizetype(std::min<std::int64_t>(count, a.p[0].size())));
+    return a.p[0].mid(qsizetype(start - 1),
+                      qsizetype(std::min<std::int64_t>(count, a.p[0].size())));
 }
 
 QString sostituisci(const function_arguments& a) {

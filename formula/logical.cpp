@@ -38,16 +38,16 @@ double comparable_number(const QString& text) {
 
 } // namespace
 
-bool formula_evaluator::evaluate_logical(QStringView expression, bool check_mode,
-                                         QString& message, bool& value) {
+bool formula_evaluator::evaluate_logical(QStringView expression, bool check_mode, QString& message,
+                                         bool& value) {
     return logical_term(expression, check_mode, message, value, 0);
 }
 
 bool formula_evaluator::logical_term(QStringView expression, bool check_mode, QString& message,
                                      bool& value, int depth) {
     if (depth > max_logical_depth) {
-        message = with_expression(QStringLiteral("espressione logica troppo complessa"),
-                                  expression);
+        message =
+            with_expression(QStringLiteral("espressione logica troppo complessa"), expression);
         return false;
     }
     // "a && rest" and "a || rest" are walked as a chain rather than by recursion on the
@@ -105,8 +105,8 @@ bool formula_evaluator::comparison(QStringView expression, bool check_mode, QStr
     QString left;
     int left_type = ftype::any;
     if (!evaluate(expression.left(at).toString(), left, 0, left_type, check_mode)) {
-        message = QStringLiteral("errore nel primo termine dell'espressione logica:") + crlf + crlf +
-                  left + crlf + crlf + expression.toString();
+        message = QStringLiteral("errore nel primo termine dell'espressione logica:") + crlf +
+                  crlf + left + crlf + crlf + expression.toString();
         return false;
     }
     QString right;
@@ -219,8 +219,7 @@ call_answer formula_evaluator::evaluate_if(QStringView& formula, QString& result
         result = true_value;
         return call_answer::failed;
     }
-    if ((type == ftype::number || type == ftype::text) &&
-        (false_type != type || true_type != type))
+    if ((type == ftype::number || type == ftype::text) && (false_type != type || true_type != type))
         return syntax_error(QStringLiteral(
             "IF: il risultato della formula è incompatibile con il tipo della formula"));
     if (false_type != true_type)

@@ -7,15 +7,18 @@ namespace morv {
 namespace {
 
 constexpr std::array<const char*, 21> units{
-    "",        "uno",         "due",      "tre",        "quattro", "cinque",   "sei",
-    "sette",   "otto",        "nove",     "dieci",      "undici",  "dodici",   "tredici",
-    "quattordici", "quindici", "sedici",  "diciassette", "diciotto", "diciannove", "venti"};
+    "",         "uno",        "due",         "tre",      "quattro", "cinque",
+    "sei",      "sette",      "otto",        "nove",     "dieci",   "undici",
+    "dodici",   "tredici",    "quattordici", "quindici", "sedici",  "diciassette",
+    "diciotto", "diciannove", "venti"};
 
-constexpr std::array<const char*, 10> tens{"",         "",         "venti",    "trenta",
+constexpr std::array<const char*, 10> tens{"",         "",          "venti",    "trenta",
                                            "quaranta", "cinquanta", "sessanta", "settanta",
                                            "ottanta",  "novanta"};
 
-QString word(const char* text) { return QString::fromLatin1(text); }
+QString word(const char* text) {
+    return QString::fromLatin1(text);
+}
 
 // A group below 1000.
 QString group_words(unsigned n) {

@@ -11,7 +11,9 @@ namespace morv {
 
 namespace {
 
-bool is_digit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool is_digit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 bool is_operator_or_parenthesis(QChar c) {
     return c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('+') ||
@@ -19,8 +21,8 @@ bool is_operator_or_parenthesis(QChar c) {
 }
 
 QString not_a_numeric_variable(QStringView name) {
-    return QStringLiteral("Il simbolo <") + name.toString() + QStringLiteral("> non è una variabile.") + crlf +
-           crlf +
+    return QStringLiteral("Il simbolo <") + name.toString() +
+           QStringLiteral("> non è una variabile.") + crlf + crlf +
            QStringLiteral("Una formula numerica può essere composta da VARIABILI e FORMULE "
                           "numeriche, OPERATORI e NUMERI.");
 }

@@ -3,6 +3,7 @@
 #include "formula_context.h"
 
 #include "objects/number_format.h"
+#include "objects/objects_manager.h"
 #include "support/error_messages.h"
 #include "support/errors.h"
 #include "support/interaction.h"
@@ -105,7 +106,8 @@ double convert(const cl_valuta& from, const cl_valuta& to, int decimals_code, do
     if (from.code == to.code)
         return amount;
     if (from.euro_rate == 0)
-        throw Error(QStringLiteral("Il cambio della valuta ") + from.code + QStringLiteral(" è nullo"));
+        throw Error(QStringLiteral("Il cambio della valuta ") + from.code +
+                    QStringLiteral(" è nullo"));
     const double converted = amount * to.euro_rate / from.euro_rate;
     return decimals_code == decimals_code::unrounded ? converted
                                                      : to.round(decimals_code, converted);
@@ -163,7 +165,8 @@ bool valute_table::load(const QString& database_name, bool force) {
         throw;
     } catch (...) {
         clear();
-        show_error(QStringLiteral("Errore durante il caricamento"), QStringLiteral("Tabella valute"));
+        show_error(QStringLiteral("Errore durante il caricamento"),
+                   QStringLiteral("Tabella valute"));
         return false;
     }
 }
@@ -175,7 +178,8 @@ bool valute_table::load_from_report_database() {
     try {
         database = formula_data().report_database_name();
     } catch (const Error&) {
-        show_error(QStringLiteral("Errore durante il caricamento"), QStringLiteral("Tabella valute"));
+        show_error(QStringLiteral("Errore durante il caricamento"),
+                   QStringLiteral("Tabella valute"));
         return false;
     }
     return load(database, false);

@@ -12,7 +12,7 @@ class objs_type;
 class label_obj;
 class bmp_obj;
 class graphic_obj;
-class reference_obj;
+struct reference_obj;
 struct cl_common_attributes;
 class report_line_reader;
 class report_line_writer;

@@ -42,29 +42,34 @@ objs_type::objs_type(int section_number) {
 objs_type::~objs_type() = default;
 
 void objs_type::set_left(int value) {
+    const QRect before = geometry;
     geometry.moveLeft(value);
-    notice_change();
+    notice_change(before);
 }
 
 void objs_type::set_top(int value) {
+    const QRect before = geometry;
     geometry.moveTop(value);
-    notice_change();
+    notice_change(before);
 }
 
 void objs_type::set_width(int value) {
+    const QRect before = geometry;
     apply_size(value, height());
-    notice_change();
+    notice_change(before);
 }
 
 void objs_type::set_height(int value) {
+    const QRect before = geometry;
     apply_size(width(), value);
-    notice_change();
+    notice_change(before);
 }
 
 void objs_type::set_bounds(int l, int t, int w, int h) {
+    const QRect before = geometry;
     geometry.moveTo(l, t);
     apply_size(w, h);
-    notice_change();
+    notice_change(before);
 }
 
 void objs_type::apply_size(int w, int h) {
@@ -93,9 +98,12 @@ void objs_type::remember_geometry() {
     last_height = height();
 }
 
-void objs_type::notice_change() {
-    const int dleft = left() - last_left, dtop = top() - last_top;
-    const int dwidth = width() - last_width, dheight = height() - last_height;
+void objs_type::notice_change(const QRect& before) {
+    // The change is measured from the geometry before this set, not from the last one
+    // noticed: the page resize moves objects directly, and its moves must not be passed
+    // on again at the next edit.
+    const int dleft = left() - before.x(), dtop = top() - before.y();
+    const int dwidth = width() - before.width(), dheight = height() - before.height();
     remember_geometry();
     if ((dleft | dtop | dwidth | dheight) == 0 || propagation_suspended() || following_)
         return;

@@ -116,8 +116,8 @@ protected:
     virtual void apply_size(int width, int height);
 
 private:
-    // Compares with the last geometry and lets the followers follow.
-    void notice_change();
+    // Lets the followers follow a change of geometry.
+    void notice_change(const QRect& before);
     bool following_ = false;
 };
 

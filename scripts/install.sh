@@ -13,6 +13,7 @@ PACKAGES=(
   python3 python3-aiosmtpd python3-dbfread dbview
   xdg-utils libfile-mimeinfo-perl shared-mime-info fonts-dejavu-core fonts-liberation2 fontconfig
   poppler-utils zbar-tools locales sqlite3 libsqlite3-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -8,6 +8,9 @@ namespace {
 // New verbs are one line here and a file of their own.
 constexpr std::array verb_table{
     Verb{"printers", "[--json]", "le stampanti con carta, risoluzioni e cassetti", &printers_verb},
+    Verb{"check", "FILE...", "legge ogni report o pagina logica e dice OK con la versione o l'errore", &check_verb},
+    Verb{"upgrade", "FILE [OUT]", "legge qualunque versione e scrive la versione 571", &upgrade_verb},
+    Verb{"dump", "FILE", "tutto il modello del report in JSON, per confrontare due versioni", &dump_verb},
 };
 } // namespace
 

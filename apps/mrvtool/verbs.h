@@ -19,5 +19,8 @@ struct Verb {
 std::span<const Verb> verbs();
 
 int printers_verb(const QStringList& arguments, QTextStream& out, QTextStream& err);
+int check_verb(const QStringList& arguments, QTextStream& out, QTextStream& err);
+int upgrade_verb(const QStringList& arguments, QTextStream& out, QTextStream& err);
+int dump_verb(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 } // namespace morv::tool

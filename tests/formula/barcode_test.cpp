@@ -64,7 +64,8 @@ TEST_F(FormulaTest, Code39Texts) {
 QString barcode_font_file() {
     const QString folder = QStringLiteral(MORVANE_TEST_BINARY_DIR) + "/npm-fonts";
     const QString file =
-        folder + "/node_modules/@fontsource/libre-barcode-39/files/libre-barcode-39-latin-400-normal.woff";
+        folder +
+        "/node_modules/@fontsource/libre-barcode-39/files/libre-barcode-39-latin-400-normal.woff";
     if (!QFileInfo::exists(file)) {
         QDir().mkpath(folder);
         QProcess npm;
@@ -148,7 +149,8 @@ QString decode(const QString& png) {
 
 TEST_F(FormulaTest, Code39DecodesToItsInput) {
     const QString font_file = barcode_font_file();
-    ASSERT_TRUE(QFileInfo::exists(font_file)) << "npm could not install @fontsource/libre-barcode-39";
+    ASSERT_TRUE(QFileInfo::exists(font_file))
+        << "npm could not install @fontsource/libre-barcode-39";
     const int id = QFontDatabase::addApplicationFont(font_file);
     ASSERT_GE(id, 0) << "Qt cannot load " << font_file.toStdString();
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
@@ -165,9 +167,9 @@ TEST_F(FormulaTest, Code39DecodesToItsInput) {
     int n = 0;
     for (const QString& input : inputs) {
         variable(QStringLiteral("codice%1").arg(n), input);
-        const QString bars =
-            value(QStringLiteral("CODE39(codice%1)").arg(n), formula_type::text);
-        EXPECT_EQ(decode(render_barcode(bars, families.first(), dir, n)), input) << bars.toStdString();
+        const QString bars = value(QStringLiteral("CODE39(codice%1)").arg(n), formula_type::text);
+        EXPECT_EQ(decode(render_barcode(bars, families.first(), dir, n)), input)
+            << bars.toStdString();
         ++n;
     }
 }

@@ -3,9 +3,10 @@
 // real objects: variables and formula objects are made on logical page 1 and formulas are
 // evaluated through the objects' entry point.
 
+#include "formula/evaluator.h"
 #include "formula/formula_context.h"
 #include "formula/formula_engine.h"
-#include "formula/evaluator.h"
+#include "formula/valuta.h"
 
 #include "objects/currency_port.h"
 #include "objects/formula_port.h"
@@ -33,8 +34,7 @@ struct outcome {
 };
 
 inline std::ostream& operator<<(std::ostream& os, const outcome& o) {
-    return os << (o.ok ? "ok: " : "failed: ") << o.text.toStdString() << " (type " << o.type
-              << ")";
+    return os << (o.ok ? "ok: " : "failed: ") << o.text.toStdString() << " (type " << o.type << ")";
 }
 
 class FormulaTest : public ::testing::Test {
@@ -56,6 +56,7 @@ protected:
         set_formula_port(nullptr);
         set_currency_table(nullptr);
         set_formula_scope(nullptr);
+        currencies().clear();
         g.reset();
         jobs().free(1);
         set_printer_port(nullptr);
@@ -83,7 +84,9 @@ protected:
         return f;
     }
 
-    label_obj& fixed_text(const QString& caption) { return make(kind::testo, caption, value_types::text); }
+    label_obj& fixed_text(const QString& caption) {
+        return make(kind::testo, caption, value_types::text);
+    }
 
     // Evaluates a formula without owning object.
     outcome eval(const QString& formula, int type = formula_type::any, bool check = false) {

@@ -22,11 +22,11 @@ struct call_case {
 constexpr bool fails = false;
 constexpr int numeric = formula_type::number;
 
-#define EXPECT_CASES(cases)                                                                   \
-    for (const call_case& c : cases) {                                                        \
-        const outcome o = eval(QString::fromUtf8(c.formula), c.type);                         \
-        EXPECT_EQ(o.ok, c.ok) << c.formula << ": " << o;                                      \
-        EXPECT_EQ(o.text, QString::fromUtf8(c.value)) << c.formula;                           \
+#define EXPECT_CASES(cases)                                                                        \
+    for (const call_case& c : cases) {                                                             \
+        const outcome o = eval(QString::fromUtf8(c.formula), c.type);                              \
+        EXPECT_EQ(o.ok, c.ok) << c.formula << ": " << o;                                           \
+        EXPECT_EQ(o.text, QString::fromUtf8(c.value)) << c.formula;                                \
     }
 
 TEST_F(FormulaTest, TextFunctions) {
@@ -138,7 +138,8 @@ TEST_F(FormulaTest, ConversionErrorsStopAPrintButFailAChecks) {
         const char* message;
     } cases[] = {
         {"NUMERO(\"abc\")", "Il valore <abc> passato alla funzione NUMERO non è un numero"},
-        {"CODIFICA_NUMERO(\"12\",\"123456789\")", "La stringa di codifica DEVE essere di 10 caratteri"},
+        {"CODIFICA_NUMERO(\"12\",\"123456789\")",
+         "La stringa di codifica DEVE essere di 10 caratteri"},
         {"NUM2STRD(3.25,0-1)", "errore di conversione"},
         {"MOD(7.5,2)", "'7.5' non è un numero intero valido"},
     };
@@ -158,7 +159,8 @@ TEST_F(FormulaTest, ConversionErrorsStopAPrintButFailAChecks) {
 TEST_F(FormulaTest, ResultTypeMustSuitTheContext) {
     const outcome o = eval("1+MAIUSCOLO(\"a\")", formula_type::number);
     EXPECT_FALSE(o.ok);
-    const QString message = "Funzione <MAIUSCOLO>: il risultato non è del tipo necessario al contesto";
+    const QString message =
+        "Funzione <MAIUSCOLO>: il risultato non è del tipo necessario al contesto";
     EXPECT_EQ(o.text, message);
     ASSERT_EQ(script().shown().size(), 1u);
     EXPECT_EQ(script().shown()[0].text, message);
@@ -313,7 +315,8 @@ TEST_F(FormulaTest, TheFunctionTable) {
     EXPECT_EQ(find_function(u"messagebox"), 0);
     EXPECT_EQ(function_entry(8).result_type, formula_type::number);
     // An unknown name with a parenthesis is read as a name and reported as one.
-    EXPECT_TRUE(failure("NONESISTE(1)", formula_type::text).startsWith("Il simbolo <NONESISTE(1)>"));
+    EXPECT_TRUE(
+        failure("NONESISTE(1)", formula_type::text).startsWith("Il simbolo <NONESISTE(1)>"));
 }
 
 } // namespace

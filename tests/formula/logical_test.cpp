@@ -10,12 +10,22 @@ TEST_F(FormulaTest, ComparisonsOfNumbersAndTexts) {
         const char* expression;
         bool value;
     } cases[] = {
-        {"x = 5", true},          {"x <> 5", false},        {"x != 4", true},
-        {"x >= 5", true},         {"x <= 4", false},        {"x < 6", true},
-        {"x > 6", false},         {"\"abc\" = \"ABC\"", true}, {"1.000000001 = 1", true},
-        {"1.000000001 <> 1", false}, {"nome = \"rossi\"", true}, {"nome < \"Verdi\"", true},
-        {"(x = 5)", true},        {"((x=5) && (nome=\"ROSSI\"))", true},
-        {"x+1 = 6", true},        {"LEN(nome) = 5", true},
+        {"x = 5", true},
+        {"x <> 5", false},
+        {"x != 4", true},
+        {"x >= 5", true},
+        {"x <= 4", false},
+        {"x < 6", true},
+        {"x > 6", false},
+        {"\"abc\" = \"ABC\"", true},
+        {"1.000000001 = 1", true},
+        {"1.000000001 <> 1", false},
+        {"nome = \"rossi\"", true},
+        {"nome < \"Verdi\"", true},
+        {"(x = 5)", true},
+        {"((x=5) && (nome=\"ROSSI\"))", true},
+        {"x+1 = 6", true},
+        {"LEN(nome) = 5", true},
     };
     for (const auto& c : cases) {
         const condition_result r = condition(c.expression);
@@ -79,14 +89,17 @@ TEST_F(FormulaTest, IfChoosesItsValue) {
 
 TEST_F(FormulaTest, IfMessages) {
     example("x", "5", value_types::number);
-    const QString syntax = "\r\n\r\nsintassi IF:\r\n\r\nIF( espressione ; VALORE se vero ; VALORE se falso )";
+    const QString syntax =
+        "\r\n\r\nsintassi IF:\r\n\r\nIF( espressione ; VALORE se vero ; VALORE se falso )";
     // Only a numeric formula expects a type from its calls.
     EXPECT_EQ(check("IF(x>0;\"si\";\"no\")", formula_type::number).text,
               "IF(x>0;\"si\";\"no\")\r\n\r\nIF: il risultato della formula è incompatibile "
-              "con il tipo della formula" + syntax);
+              "con il tipo della formula" +
+                  syntax);
     EXPECT_EQ(check("IF(x>0;\"si\";1)", formula_type::text).text,
               "IF(x>0;\"si\";1)\r\n\r\nIF: i valori da restituire in funzione del valore del "
-              "predicato devono essere dello stesso tipo" + syntax);
+              "predicato devono essere dello stesso tipo" +
+                  syntax);
     EXPECT_EQ(check("IF(x>0;\"si\"", formula_type::text).text,
               "IF(x>0;\"si\"\r\n\r\nIF: parentesi non chiusa" + syntax);
     EXPECT_EQ(check("IF(x>0;\"si\")", formula_type::text).text,

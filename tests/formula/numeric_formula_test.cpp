@@ -16,14 +16,28 @@ TEST_F(FormulaTest, OperatorRules) {
     variable("b", "4", value_types::number);
     variable("c", "2", value_types::number);
     const arithmetic_case cases[] = {
-        {"10 / 4 / 2", "5"},          {"10 / 4 * 2", "1.25"},  {"a/b/c", "5"},
-        {"a/b*c", "1.25"},            {"2 - 3 - 4", "-5"},     {"2 + 3 * 4", "14"},
-        {"-3 + 5", "2"},              {"(a+b)*c", "28"},       {"a-(b-c)", "8"},
-        {"1/3", "0.3333333"},         {"2*-3", "-6"},          {"((((1))))", "1"},
-        {"0.5+0.25", "0.75"},         {"a*b-c*c", "36"},       {"a-b+c", "8"},
-        {"10000000 * 1000000", nullptr}, {"9999999999999", "9999999999999"},
-        {"a/0", nullptr},             {"(1+2", nullptr},       {"1+2)", nullptr},
-        {"3+", nullptr},              {"()", nullptr},
+        {"10 / 4 / 2", "5"},
+        {"10 / 4 * 2", "1.25"},
+        {"a/b/c", "5"},
+        {"a/b*c", "1.25"},
+        {"2 - 3 - 4", "-5"},
+        {"2 + 3 * 4", "14"},
+        {"-3 + 5", "2"},
+        {"(a+b)*c", "28"},
+        {"a-(b-c)", "8"},
+        {"1/3", "0.3333333"},
+        {"2*-3", "-6"},
+        {"((((1))))", "1"},
+        {"0.5+0.25", "0.75"},
+        {"a*b-c*c", "36"},
+        {"a-b+c", "8"},
+        {"10000000 * 1000000", nullptr},
+        {"9999999999999", "9999999999999"},
+        {"a/0", nullptr},
+        {"(1+2", nullptr},
+        {"1+2)", nullptr},
+        {"3+", nullptr},
+        {"()", nullptr},
     };
     for (const auto& c : cases) {
         const outcome o = eval(c.formula, formula_type::number);
@@ -32,15 +46,16 @@ TEST_F(FormulaTest, OperatorRules) {
             EXPECT_EQ(o.text, c.value) << c.formula;
         } else {
             EXPECT_FALSE(o.ok) << c.formula << ": " << o;
-            EXPECT_TRUE(o.text.startsWith("Errore nel calcolo della formula.\r\n\r\n")) << c.formula;
+            EXPECT_TRUE(o.text.startsWith("Errore nel calcolo della formula.\r\n\r\n"))
+                << c.formula;
         }
     }
 }
 
 TEST_F(FormulaTest, ArithmeticEvaluatorAlone) {
     const arithmetic_case cases[] = {
-        {"1,5x2", "3"}, {"1,5 x 2", nullptr},  {"9:3", "3"},  {"2X3", "6"},  {"--2+1", "3"},  {"-+2", "-2"},
-        {"1e3+1", "1001"}, {"1 2", nullptr}, {"", nullptr}, {"abc", nullptr},
+        {"1,5x2", "3"}, {"1,5 x 2", nullptr}, {"9:3", "3"},     {"2X3", "6"},  {"--2+1", "3"},
+        {"-+2", "-2"},  {"1e3+1", "1001"},    {"1 2", nullptr}, {"", nullptr}, {"abc", nullptr},
     };
     for (const auto& c : cases) {
         const auto v = compute_arithmetic(c.formula);
@@ -89,6 +104,13 @@ TEST_F(FormulaTest, NumericNamesAndTheirMessages) {
     EXPECT_EQ(failure("1,5+1", formula_type::number), "Errore nella formula");
 }
 
+TEST_F(FormulaTest, NumberWithoutNumericValueCountsAsZeroAfterANotice) {
+    variable("quantita", "n.d.", value_types::number);
+    EXPECT_EQ(value("quantita+1", formula_type::number), "1");
+    ASSERT_EQ(script().shown().size(), 1u);
+    EXPECT_TRUE(script().shown()[0].text.contains("non è stato ancora calcolato"));
+}
+
 TEST_F(FormulaTest, CheckModeNumbers) {
     example("peso", "1,5", value_types::number);
     example("sigla", "ABC", value_types::number);
@@ -131,10 +153,14 @@ TEST_F(FormulaTest, TypeInference) {
         const char* formula;
         int type;
     } cases[] = {
-        {"\"a\"+testo1", formula_type::text}, {"testo1+\"a\"", formula_type::text},
-        {"numero1*2", formula_type::number}, {"-5", formula_type::number},
-        {"2.5", formula_type::number},       {"LEN(testo1)+1", formula_type::number},
-        {"COPY(testo1,1,1)", formula_type::text}, {"testo1", formula_type::text},
+        {"\"a\"+testo1", formula_type::text},
+        {"testo1+\"a\"", formula_type::text},
+        {"numero1*2", formula_type::number},
+        {"-5", formula_type::number},
+        {"2.5", formula_type::number},
+        {"LEN(testo1)+1", formula_type::number},
+        {"COPY(testo1,1,1)", formula_type::text},
+        {"testo1", formula_type::text},
     };
     for (const auto& c : cases) {
         const outcome o = eval(c.formula);

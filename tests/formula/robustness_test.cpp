@@ -79,8 +79,8 @@ TEST_F(FormulaTest, LongAndDeepLogicalExpressions) {
 
 TEST_F(FormulaTest, DivisionByZeroAndOverflowFail) {
     variable("zero", "0", value_types::number);
-    for (const char* formula : {"1/zero", "1/(zero*5)", "99999999*99999999",
-                                "NUMERO(\"1e308\")*NUMERO(\"1e308\")"}) {
+    for (const char* formula :
+         {"1/zero", "1/(zero*5)", "99999999*99999999", "NUMERO(\"1e308\")*NUMERO(\"1e308\")"}) {
         const outcome o = eval(formula, formula_type::number);
         EXPECT_FALSE(o.ok) << formula;
         EXPECT_TRUE(o.text.startsWith("Errore nel calcolo della formula.\r\n\r\n")) << formula;

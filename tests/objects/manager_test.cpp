@@ -203,6 +203,19 @@ TEST_F(Manager, NothingFollowsWhileAReportIsRead) {
     EXPECT_EQ(b.left(), 10);
 }
 
+TEST_F(Manager, MovesMadeDirectlyOnTheGeometryAreNotPassedOnLater) {
+    objs_type& a = make(kind::rettangolo, 1, 100, 100);
+    objs_type& b = make(kind::rettangolo, 1, 10, 10);
+    b.reference.position_ref = a.name();
+    objects_manager().deselect_all();
+    // The page resize moves both objects itself.
+    a.geometry.translate(0, 40);
+    b.geometry.translate(0, 40);
+    a.set_left(105);
+    EXPECT_EQ(b.left(), 15);
+    EXPECT_EQ(b.top(), 50);
+}
+
 TEST_F(Manager, DeleteClosesTheGapAndClearsDanglingLinks) {
     objs_type& a = make(kind::rettangolo);
     objs_type& b = make(kind::linea);

@@ -65,19 +65,6 @@ protected:
         v.auto_size = false;
         v.refresh_height();
 
-        label_obj& f = make_text(kind::formula, "totale", 30, 5);
-        f.section = 2;
-        f.formula = "importo * 2";
-        f.font.setBold(true);
-        f.font.setItalic(true);
-        f.shrink_to_fit = true;
-        f.min_font_size = 6;
-        f.text_case = text_cases::upper;
-        f.alignment = text_alignment::centre;
-        f.log_sql = true;
-        f.auto_size = true;
-        f.apply_auto_size();
-
         bmp_obj& image = make(kind::bitmap).bitmap();
         image.caption = "logo";
         image.set_bounds(100, 30, 64, 32);
@@ -95,6 +82,20 @@ protected:
         frame.background_colour = 0xABCDEF;
         frame.reference.height_ref = "importo";
         frame.reference.width_ref = "totale";
+
+        // Section 2's objects come last: the file lists objects section by section.
+        label_obj& f = make_text(kind::formula, "totale", 30, 5);
+        f.section = 2;
+        f.formula = "importo * 2";
+        f.font.setBold(true);
+        f.font.setItalic(true);
+        f.shrink_to_fit = true;
+        f.min_font_size = 6;
+        f.text_case = text_cases::upper;
+        f.alignment = text_alignment::centre;
+        f.log_sql = true;
+        f.auto_size = true;
+        f.apply_auto_size();
 
         graphic_obj& line = make(kind::linea).graphic();
         line.caption = "LINEA_01";
@@ -135,7 +136,7 @@ protected:
 TEST_F(ReportWithObjectsTest, RoundTripWithCompressedPictures) {
     round_trip(true);
     EXPECT_TRUE(lines_of(file_bytes(path("a.mrv"))).contains("Z0"));
-    EXPECT_EQ(record_at(page(1), 4)->bitmap().loaded_width, 37);
+    EXPECT_EQ(record_at(page(1), 3)->bitmap().loaded_width, 37);
 }
 
 TEST_F(ReportWithObjectsTest, RoundTripWithPlainPictures) {
@@ -217,6 +218,7 @@ TEST_F(ReportWithObjectsTest, TooManyObjectsIsAnError) {
     QStringList lines = lines_of(write_report_content(*g, {}));
     const int count = lines.indexOf("Righe") + 23;
     lines[count] = "299";
+    g->set_modified(false);
     QFile f(path("x.mrv"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes_of(lines));

@@ -161,6 +161,7 @@ TEST_F(ObjectRecordsTest, RecordsOfVersionsBefore529And549) {
 
 TEST_F(ObjectRecordsTest, Version256StoresPixels) {
     label_obj& t = make_text(kind::testo, "px");
+    t.auto_size = false;
     QStringList lines = record_lines(t);
     lines[text_line::geometry] = "10.4 20.6 100";
     const auto r = read_record(lines, 256);
