@@ -48,8 +48,12 @@ void fill_page(Tglobale& g, int p) {
     g.select_logical_page(p, false, false);
     for (int i = 0; i < objects_per_page; ++i) {
         const int left = (i % 15) * 48, top = (i / 15) * 50;
-        const int k = i % 6 == 0 ? kind::bitmap : i % 6 == 1 ? kind::rettangolo : i % 6 == 2 ? kind::linea
-                      : i % 6 == 3 ? kind::formula : i % 6 == 4 ? kind::variabile : kind::testo;
+        const int k = i % 6 == 0   ? kind::bitmap
+                      : i % 6 == 1 ? kind::rettangolo
+                      : i % 6 == 2 ? kind::linea
+                      : i % 6 == 3 ? kind::formula
+                      : i % 6 == 4 ? kind::variabile
+                                   : kind::testo;
         const int position = objects_manager().create(k, 1, left + 1, top + 1);
         objs_type& o = *record_at(position);
         o.caption = QStringLiteral("oggetto_%1_%2").arg(p).arg(i);
@@ -95,7 +99,8 @@ bench_report& report() {
 
 void per_page(benchmark::State& state, qint64 bytes) {
     state.counters["s_per_page"] =
-        benchmark::Counter(double(state.iterations()) * pages, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(double(state.iterations()) * pages,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["file_MB"] = double(bytes) / (1024 * 1024);
     state.counters["peak_rss_MB"] = peak_rss_mb();
 }

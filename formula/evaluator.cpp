@@ -126,10 +126,12 @@ QString formula_evaluator::random_sample() {
     return QString::number(QRandomGenerator::global()->bounded(250, 50250));
 }
 
-bool formula_evaluator::evaluate_text(QStringView formula, QString& result, bool check_mode) {
-    const QString protected_text = protect_escaped_quotes(formula);
+bool formula_evaluator::evaluate_text(const QString& formula, QString& result, bool check_mode) {
+    const QString protected_text =
+        formula.contains(u"\\\"") ? protect_escaped_quotes(formula) : formula;
     QStringView rest = protected_text;
     QString out;
+    out.reserve(formula.size());
     bool operand_expected = true;
     const auto fail = [&](const QString& message) {
         result = restore_escaped_quotes(message);

@@ -52,7 +52,7 @@ public:
     formula_scope& scope() { return scope_; }
 
 private:
-    bool evaluate_text(QStringView formula, QString& result, bool check_mode);
+    bool evaluate_text(const QString& formula, QString& result, bool check_mode);
     bool evaluate_numeric(QStringView formula, QString& result, const formula_operand* owner,
                           bool check_mode);
     bool logical_term(QStringView expression, bool check_mode, QString& message, bool& value,

@@ -27,9 +27,12 @@ class stored_procedure_port {
 public:
     virtual ~stored_procedure_port() = default;
     enum class answer { not_a_procedure, failed, done };
-    // When call_text begins with a declared procedure's call: runs it (check mode gives a
-    // sample value), removes the call from call_text, sets result to its value (or to the
-    // message on failure) and text_result to whether it returns a text.
+    // Whether a procedure of this upper-case name is declared.
+    virtual bool declared(const QString& upper_name) const = 0;
+    // When call_text begins with a declared procedure's call: runs it on the database
+    // (check mode gives a sample value), removes the call from call_text, sets result to
+    // its value (or to the message on failure) and text_result to whether it returns a
+    // text.
     virtual answer call(const QString& database_name, QStringView& call_text, QString& result,
                         bool check_mode, bool& text_result) = 0;
 };

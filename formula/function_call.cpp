@@ -120,7 +120,8 @@ call_answer formula_evaluator::call_at_head(QStringView& formula, QString& resul
         return call_answer::none;
     const QString name = formula.left(open).toString().toUpper();
 
-    if (stored_procedure_port* procedures = installed_stored_procedure_port()) {
+    stored_procedure_port* procedures = installed_stored_procedure_port();
+    if (procedures && procedures->declared(name)) {
         QString value;
         bool text_result = false;
         const QString database =

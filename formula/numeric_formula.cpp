@@ -32,6 +32,7 @@ QString not_a_numeric_variable(QStringView name) {
 bool formula_evaluator::evaluate_numeric(QStringView formula, QString& result,
                                          const formula_operand* owner, bool check_mode) {
     QString arithmetic;
+    arithmetic.reserve(formula.size() + 32);
     bool operand_expected = true;
     QStringView rest = formula;
     const auto fail = [&](const QString& message) {

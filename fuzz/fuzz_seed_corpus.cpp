@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i <= page.object_count; ++i) {
         report_line_writer out;
         write_object_record(out, *record_at(page, i));
-        write_file(dir + QStringLiteral("/records/record_%1").arg(i), QByteArray("\x3b\x01\x00", 3) + out.data());
+        write_file(dir + QStringLiteral("/records/record_%1").arg(i),
+                   QByteArray("\x3b\x01\x00", 3) + out.data());
     }
     for (int i = 2; i < argc; ++i) {
         const QString fixture = QString::fromLocal8Bit(argv[i]);

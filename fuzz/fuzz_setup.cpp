@@ -15,7 +15,9 @@ namespace {
 
 class silent_interaction : public Interaction {
 public:
-    int message_box(const QString&, const QString&, unsigned flags) override { return default_answer_of(flags); }
+    int message_box(const QString&, const QString&, unsigned flags) override {
+        return default_answer_of(flags);
+    }
     int error_dialog(const QString&, const QString&, unsigned) override { return answer::ok; }
     bool edit_form(const QString&, std::vector<FormField>&) override { return false; }
     int exec_dialog(QDialog&) override { return 0; }
@@ -55,7 +57,8 @@ void read_report_bytes(const QByteArray& bytes) {
     g.close_report();
     g.loading = true;
     try {
-        read_report_stream(g, buffer, QStringLiteral("/nonexistent/fuzz.mrv"), QStringLiteral("COVER=other"));
+        read_report_stream(g, buffer, QStringLiteral("/nonexistent/fuzz.mrv"),
+                           QStringLiteral("COVER=other"));
     } catch (...) {
     }
     g.loading = false;

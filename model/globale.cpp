@@ -271,7 +271,8 @@ void Tglobale::set_modified(bool flag) {
 }
 
 void Tglobale::set_file_name(const QString& name) {
-    file_name = name.isEmpty() ? QString() : QFileInfo(name).absoluteFilePath().toLower();
+    // The full path keeps its letter case: on this file system it is part of the name.
+    file_name = name.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(name).absoluteFilePath());
     application_title =
         file_name.isEmpty() ? QStringLiteral("MORVANE") : QStringLiteral("MORVANE - ") + file_name;
     if (designer)

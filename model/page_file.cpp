@@ -22,7 +22,9 @@ namespace {
 
 const QString vxp = QStringLiteral(".VXP");
 
-QString bare_name(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+QString bare_name(const QString& path) {
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
 
 // The page file as written: Windows names converted, an existing file found ignoring case.
 QString writable_page_file(const QString& name) {
@@ -63,7 +65,8 @@ QString find_page_file(const QString& name, const QString& report_path) {
     if (found.isEmpty())
         found = existing_file(bare_name(path));
     if (found.isEmpty() && !report_path.isEmpty())
-        found = existing_file(QFileInfo(report_path).absolutePath() + QLatin1Char('/') + bare_name(path));
+        found = existing_file(QFileInfo(report_path).absolutePath() + QLatin1Char('/') +
+                              bare_name(path));
     return found;
 }
 
@@ -73,8 +76,8 @@ void read_external_page(report_read_context& ctx, int p) {
     const QString found = find_page_file(name, ctx.report_path);
     QFile file(found);
     if (found.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        show_message(QStringLiteral("Impossibile leggere il file <") + name + QStringLiteral(">"), job_caption(),
-                     mb::icon_error);
+        show_message(QStringLiteral("Impossibile leggere il file <") + name + QStringLiteral(">"),
+                     job_caption(), mb::icon_error);
         throw Error(QStringLiteral("Pagina logica esterna non trovata: ") + name);
     }
     report_line_reader in(file);
@@ -89,8 +92,8 @@ bool export_logical_page(int page, bool ask) {
         throw Error(QStringLiteral("Pagina logica %1 inesistente").arg(p));
     const cl_logical_page_info& info = g.page_info[p];
     if (info.external) {
-        show_message(QStringLiteral("Impossibile esportare una pagina logica non residente"), job_caption(),
-                     mb::icon_information);
+        show_message(QStringLiteral("Impossibile esportare una pagina logica non residente"),
+                     job_caption(), mb::icon_information);
         return false;
     }
     if (info.description.isEmpty())
@@ -98,14 +101,14 @@ bool export_logical_page(int page, bool ask) {
                          QStringLiteral("manca la descrizione della pagina logica"),
                      job_caption(), mb::icon_information);
     if (info.external_file.isEmpty()) {
-        show_message(QStringLiteral("Specifica il nome del file su cui esportare la pagina logica"), job_caption(),
-                     mb::icon_information);
+        show_message(QStringLiteral("Specifica il nome del file su cui esportare la pagina logica"),
+                     job_caption(), mb::icon_information);
         if (p == current)
             open_external_page_dialog(false);
         return false;
     }
-    if (ask && show_message(QStringLiteral("Vuoi salvare la pagina logica corrente su <") + info.external_file +
-                                QStringLiteral("> ?"),
+    if (ask && show_message(QStringLiteral("Vuoi salvare la pagina logica corrente su <") +
+                                info.external_file + QStringLiteral("> ?"),
                             job_caption(), mb::yes_no_cancel | mb::icon_question) != answer::yes)
         return false;
 
@@ -128,8 +131,8 @@ bool export_logical_page(int page, bool ask) {
         write_file_replacing(writable_page_file(info.external_file), out.data());
         return true;
     } catch (...) {
-        show_message(QStringLiteral("Errore durante il salvataggio della pagina logica"), job_caption(),
-                     mb::icon_error);
+        show_message(QStringLiteral("Errore durante il salvataggio della pagina logica"),
+                     job_caption(), mb::icon_error);
         return false;
     }
 }
@@ -144,22 +147,25 @@ bool apply_external_page_settings(const external_page_settings& s, bool was_exte
     info.page_id = s.page_id.trimmed();
     info.message_if_not_printed = s.message_if_not_printed;
     if (s.external && s.file_name.isEmpty()) {
-        show_message(QStringLiteral("Specifica il nome del file da cui caricare la sezione"), job_caption(),
-                     mb::icon_information);
+        show_message(QStringLiteral("Specifica il nome del file da cui caricare la sezione"),
+                     job_caption(), mb::icon_information);
         return false;
     }
     if (!s.file_name.isEmpty()) {
         info.external_file = with_extension(s.file_name, vxp);
         if (s.external && find_page_file(info.external_file, g.file_name).isEmpty()) {
-            show_message(QStringLiteral("Il file <") + info.external_file + QStringLiteral("> deve esistere !!!"),
+            show_message(QStringLiteral("Il file <") + info.external_file +
+                             QStringLiteral("> deve esistere !!!"),
                          job_caption(), mb::icon_information);
             return false;
         }
         if (s.external && !was_external)
-            show_message(QStringLiteral("A partire dal prossimo caricamento di questo report, la pagina logica "
-                                        "corrente sarà caricata direttamente dal file <") +
-                             info.external_file + QStringLiteral(">"),
-                         job_caption(), mb::icon_information);
+            show_message(
+                QStringLiteral(
+                    "A partire dal prossimo caricamento di questo report, la pagina logica "
+                    "corrente sarà caricata direttamente dal file <") +
+                    info.external_file + QStringLiteral(">"),
+                job_caption(), mb::icon_information);
     }
     g.set_modified(true);
     if (g.designer)

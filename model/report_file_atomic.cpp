@@ -26,10 +26,10 @@ void write_file_replacing(const QString& path, const QByteArray& data,
                           const std::function<void()>& before_replace) {
     const QFileInfo info(path);
     // The new file keeps the permissions of the one it replaces.
-    const QFile::Permissions permissions =
-        info.exists() ? QFile::permissions(path)
-                      : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
-                            QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions permissions = info.exists() ? QFile::permissions(path)
+                                                         : QFile::ReadOwner | QFile::WriteOwner |
+                                                               QFile::ReadUser | QFile::WriteUser |
+                                                               QFile::ReadGroup | QFile::ReadOther;
 
     QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
                         QStringLiteral(".XXXXXX"));

@@ -13,7 +13,9 @@ namespace morv {
 
 namespace {
 
-QJsonArray strings(const QStringList& list) { return QJsonArray::fromStringList(list); }
+QJsonArray strings(const QStringList& list) {
+    return QJsonArray::fromStringList(list);
+}
 
 QJsonObject dump_settings(const Tglobale& g) {
     QJsonObject s;
@@ -156,7 +158,8 @@ QJsonObject dump_page(int p) {
     const object_record_codec* codec = installed_object_record_codec();
     for (int i = 1; i <= page.object_count; ++i)
         if (const page_object* object = page.object(i))
-            objects.append(codec ? codec->dump(*object) : QJsonObject{{"kind", int(object->kind())}});
+            objects.append(codec ? codec->dump(*object)
+                                 : QJsonObject{{"kind", int(object->kind())}});
     o["objects"] = objects;
     return o;
 }

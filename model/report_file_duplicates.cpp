@@ -11,7 +11,9 @@ namespace morv {
 
 namespace {
 
-bool near(int a, int b) { return std::abs(a - b) <= 1; }
+bool near(int a, int b) {
+    return std::abs(a - b) <= 1;
+}
 
 bool duplicates(const page_object& a, const page_object& b, const object_record_codec& codec) {
     if (a.kind() != b.kind() || a.section != b.section)
@@ -24,11 +26,13 @@ bool duplicates(const page_object& a, const page_object& b, const object_record_
     return !a.is_text_kind() || codec.caption(a) == codec.caption(b);
 }
 
-QString question(int p, const cl_logical_page& page, const page_object& a, const object_record_codec& codec) {
+QString question(int p, const cl_logical_page& page, const page_object& a,
+                 const object_record_codec& codec) {
     const cl_sezione* current = page.section(page.current_section);
-    return QStringLiteral("Pagina logica %1").arg(p) + QStringLiteral("\r\n") + QStringLiteral("Sezione <") +
-           (current ? current->name() : QString()) + QStringLiteral(">") + QStringLiteral("\r\n") +
-           QStringLiteral("<") + codec.caption(a) + QStringLiteral(">") + QStringLiteral("\r\n\r\n") +
+    return QStringLiteral("Pagina logica %1").arg(p) + QStringLiteral("\r\n") +
+           QStringLiteral("Sezione <") + (current ? current->name() : QString()) +
+           QStringLiteral(">") + QStringLiteral("\r\n") + QStringLiteral("<") + codec.caption(a) +
+           QStringLiteral(">") + QStringLiteral("\r\n\r\n") +
            QStringLiteral("Vi sono due oggetti [") + codec.type_name(a) +
            QStringLiteral("] apparentemente identici (o molto simili) e vicinissimi.") +
            QStringLiteral("\r\n\r\n") + QStringLiteral("Elimino il secondo?");
@@ -49,8 +53,9 @@ void check_duplicates(int p) {
                 const page_object* b = page.object(k);
                 if (!a || !b || !duplicates(*a, *b, *codec))
                     continue;
-                const int reply = show_message(question(p, page, *a, *codec), job_caption(),
-                                               mb::yes_no_cancel | mb::icon_question | mb::default_button2);
+                const int reply =
+                    show_message(question(p, page, *a, *codec), job_caption(),
+                                 mb::yes_no_cancel | mb::icon_question | mb::default_button2);
                 if (reply == answer::yes) {
                     codec->delete_object(k);
                     restart = true;

@@ -55,17 +55,22 @@ void clear_current_page_objects() {
 // Step 15: what every read ends with, whether or not it succeeded.
 void finish_reading(Tglobale& g, const QString& path) {
     if (g.external_too_old)
-        show_message(QStringLiteral("ATTENZIONE: non sarà possibile modificare il modulo di stampa <") + path +
-                         QStringLiteral("> perchè la versione di almeno uno tra i files esterni con cui si trova "
-                                        "ad essere associato è troppo vecchia."),
-                     job_caption(), mb::icon_information);
+        show_message(
+            QStringLiteral("ATTENZIONE: non sarà possibile modificare il modulo di stampa <") +
+                path +
+                QStringLiteral(
+                    "> perchè la versione di almeno uno tra i files esterni con cui si trova "
+                    "ad essere associato è troppo vecchia."),
+            job_caption(), mb::icon_information);
     if (g.sql_debug)
         show_message(debug_mode_notice(g.log_all_events), job_caption(), mb::icon_information);
 }
 
 } // namespace
 
-QString last_report_read_failure() { return last_failure(); }
+QString last_report_read_failure() {
+    return last_failure();
+}
 
 bool load_report_file(Tglobale& g, const QString& name, const QString& substitutions) {
     struct loading_guard {
@@ -100,9 +105,10 @@ bool load_report_file(Tglobale& g, const QString& name, const QString& substitut
     g.set_file_name(path);
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        show_message(QStringLiteral("Impossibile aprire il file <") + path + QStringLiteral(">"), job_caption(),
-                     mb::icon_error);
-        last_failure() = QStringLiteral("Impossibile aprire il file <") + path + QStringLiteral(">");
+        show_message(QStringLiteral("Impossibile aprire il file <") + path + QStringLiteral(">"),
+                     job_caption(), mb::icon_error);
+        last_failure() =
+            QStringLiteral("Impossibile aprire il file <") + path + QStringLiteral(">");
         finish_reading(g, path);
         return false;
     }
@@ -119,7 +125,8 @@ bool load_report_file(Tglobale& g, const QString& name, const QString& substitut
         } catch (...) {
             last_failure() = current_exception_text();
             trace(QStringLiteral("exception"), load_caption);
-            show_message_no_beep(QStringLiteral("Lettura file fallita"), job_caption(), mb::icon_error);
+            show_message_no_beep(QStringLiteral("Lettura file fallita"), job_caption(),
+                                 mb::icon_error);
             clear_current_page_objects();
         }
         file.close();

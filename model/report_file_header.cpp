@@ -16,7 +16,9 @@ namespace {
 
 const QString load_caption = QStringLiteral("LOAD");
 
-QString padded3(int value) { return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0')); }
+QString padded3(int value) {
+    return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0'));
+}
 
 // Three digits after a letter of the flags line.
 int three_digits(const QString& line, qsizetype& i) {
@@ -91,21 +93,51 @@ void read_flags_line(const QString& line, report_settings& s) {
     for (qsizetype i = 0; i < line.size();) {
         const QChar c = line[i++];
         switch (c.unicode()) {
-        case 'A': s.textmode_report = true; break;
-        case 'B': s.db_use_alias = true; break;
-        case 'C': s.commit_transaction = true; break;
-        case 'D': s.sql_debug = true; break;
-        case 'd': s.log_all_events = true; break;
-        case 'E': s.compressed_bmp = false; break;
-        case 'I': s.show_index = true; break;
-        case 'K': s.create_index = true; break;
-        case 'L': s.log_parametri = true; break;
-        case 'l': s.login_prompt = true; break;
-        case 'R': s.autosize_page = false; break;
-        case 'T': s.use_transaction = true; break;
-        case 'S': s.show_hidden_objects = false; break;
-        case 'F': s.force_font_exist = false; break;
-        case 'H': s.legacy_landscape = true; break;
+        case 'A':
+            s.textmode_report = true;
+            break;
+        case 'B':
+            s.db_use_alias = true;
+            break;
+        case 'C':
+            s.commit_transaction = true;
+            break;
+        case 'D':
+            s.sql_debug = true;
+            break;
+        case 'd':
+            s.log_all_events = true;
+            break;
+        case 'E':
+            s.compressed_bmp = false;
+            break;
+        case 'I':
+            s.show_index = true;
+            break;
+        case 'K':
+            s.create_index = true;
+            break;
+        case 'L':
+            s.log_parametri = true;
+            break;
+        case 'l':
+            s.login_prompt = true;
+            break;
+        case 'R':
+            s.autosize_page = false;
+            break;
+        case 'T':
+            s.use_transaction = true;
+            break;
+        case 'S':
+            s.show_hidden_objects = false;
+            break;
+        case 'F':
+            s.force_font_exist = false;
+            break;
+        case 'H':
+            s.legacy_landscape = true;
+            break;
         case 't': {
             const QChar d = i < line.size() ? line[i++] : QChar();
             if (d.unicode() < '0' || d.unicode() > '2')
@@ -113,9 +145,14 @@ void read_flags_line(const QString& line, report_settings& s) {
             s.isolation = d.unicode() - '0';
             break;
         }
-        case 'J': s.jpeg_compression_quality = three_digits(line, i); break;
-        case 'P': s.jpeg_percentuale = three_digits(line, i); break;
-        default: throw Error(QStringLiteral("Attributo <%1> sconosciuto nella riga dei flag").arg(c));
+        case 'J':
+            s.jpeg_compression_quality = three_digits(line, i);
+            break;
+        case 'P':
+            s.jpeg_percentuale = three_digits(line, i);
+            break;
+        default:
+            throw Error(QStringLiteral("Attributo <%1> sconosciuto nella riga dei flag").arg(c));
         }
     }
     s.commit_transaction = s.commit_transaction && s.use_transaction;

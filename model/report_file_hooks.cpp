@@ -23,30 +23,56 @@ external_page_dialog_opener& opener() {
     return f;
 }
 
+stored_procedures_parser& parser() {
+    static stored_procedures_parser f;
+    return f;
+}
+
 } // namespace
 
-void set_report_file_chooser(report_file_chooser f) { chooser() = std::move(f); }
+void set_report_file_chooser(report_file_chooser f) {
+    chooser() = std::move(f);
+}
 
-QString choose_report_file(bool for_save) { return chooser() ? chooser()(for_save) : QString(); }
+QString choose_report_file(bool for_save) {
+    return chooser() ? chooser()(for_save) : QString();
+}
 
-void set_page_save_question(page_save_question f) { question() = std::move(f); }
+void set_page_save_question(page_save_question f) {
+    question() = std::move(f);
+}
 
 page_save_choice ask_page_save(const QString& text) {
     if (question())
         return question()(text);
     switch (show_message(text, job_caption(), mb::yes_no_cancel | mb::icon_question)) {
-    case answer::yes: return page_save_choice::save;
-    case answer::no: return page_save_choice::skip;
-    case answer::cancel: return page_save_choice::save_all;
-    default: return page_save_choice::stop;
+    case answer::yes:
+        return page_save_choice::save;
+    case answer::no:
+        return page_save_choice::skip;
+    case answer::cancel:
+        return page_save_choice::save_all;
+    default:
+        return page_save_choice::stop;
     }
 }
 
-void set_external_page_dialog(external_page_dialog_opener f) { opener() = std::move(f); }
+void set_external_page_dialog(external_page_dialog_opener f) {
+    opener() = std::move(f);
+}
 
 void open_external_page_dialog(bool with_external_option) {
     if (opener())
         opener()(with_external_option);
+}
+
+void set_stored_procedures_parser(stored_procedures_parser f) {
+    parser() = std::move(f);
+}
+
+void parse_stored_procedures(const QStringList& declarations) {
+    if (parser())
+        parser()(declarations);
 }
 
 } // namespace morv

@@ -5,6 +5,7 @@
 // (command-line tools and the runtime library have no dialogs).
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -29,5 +30,11 @@ page_save_choice ask_page_save(const QString& text);
 using external_page_dialog_opener = std::function<void(bool with_external_option)>;
 void set_external_page_dialog(external_page_dialog_opener opener);
 void open_external_page_dialog(bool with_external_option);
+
+// Parses the report's stored-procedure declarations once the header is read (the formula
+// layer installs it; without it the declarations are only kept as text).
+using stored_procedures_parser = std::function<void(const QStringList& declarations)>;
+void set_stored_procedures_parser(stored_procedures_parser parser);
+void parse_stored_procedures(const QStringList& declarations);
 
 } // namespace morv

@@ -17,7 +17,8 @@ public:
     void read(Tglobale& g, const QString& path, const QString& substitutions) override {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            throw Error(QStringLiteral("Impossibile aprire il file <") + path + QStringLiteral(">"));
+            throw Error(QStringLiteral("Impossibile aprire il file <") + path +
+                        QStringLiteral(">"));
         read_report_stream(g, file, path, substitutions);
     }
     void write(Tglobale& g, const QString& path) override {
@@ -28,6 +29,8 @@ public:
 
 } // namespace
 
-void install_report_file_container() { set_report_file_format(std::make_unique<mrv_report_file_format>()); }
+void install_report_file_container() {
+    set_report_file_format(std::make_unique<mrv_report_file_format>());
+}
 
 } // namespace morv

@@ -23,7 +23,8 @@ constexpr qint64 read_block = 256 * 1024;
 
 // ---- reading ---------------------------------------------------------------------------
 
-report_line_reader::report_line_reader(QIODevice& device) : device_(device) {}
+report_line_reader::report_line_reader(QIODevice& device) : device_(device) {
+}
 
 bool report_line_reader::fill() {
     if (device_done_)
@@ -78,16 +79,22 @@ QByteArray report_line_reader::read_bytes() {
     }
 }
 
-QString report_line_reader::read_line() { return from_cp1252(read_bytes()); }
+QString report_line_reader::read_line() {
+    return from_cp1252(read_bytes());
+}
 
 void report_line_reader::skip_lines(int count) {
     for (int i = 0; i < count && !at_end(); ++i)
         read_bytes();
 }
 
-QString report_line_reader::read_short(int n) { return read_line().left(n); }
+QString report_line_reader::read_short(int n) {
+    return read_line().left(n);
+}
 
-QString report_line_reader::read_multiline() { return decode_multiline(read_line()); }
+QString report_line_reader::read_multiline() {
+    return decode_multiline(read_line());
+}
 
 QStringList report_line_reader::read_string_list() {
     const QString text = read_multiline();
@@ -124,13 +131,17 @@ void report_line_writer::empty_lines(int count) {
         data_.append("\r\n");
 }
 
-void report_line_writer::multiline(const QString& text) { line(encode_multiline(text)); }
+void report_line_writer::multiline(const QString& text) {
+    line(encode_multiline(text));
+}
 
 void report_line_writer::string_list(const QStringList& items) {
     multiline(items.join(QStringLiteral("\r\n")));
 }
 
-void report_line_writer::ff_list(const QStringList& items) { line(items.join(ff_separator)); }
+void report_line_writer::ff_list(const QStringList& items) {
+    line(items.join(ff_separator));
+}
 
 // ---- encodings -------------------------------------------------------------------------
 
@@ -179,10 +190,16 @@ QString real_long(double value) {
     return mantissa + QLatin1Char('E') + sign + exponent.rightJustified(4, QLatin1Char('0'));
 }
 
-QString bool_word(bool value) { return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
-QChar bool_letter(bool value) { return value ? QLatin1Char('T') : QLatin1Char('F'); }
+QString bool_word(bool value) {
+    return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+}
+QChar bool_letter(bool value) {
+    return value ? QLatin1Char('T') : QLatin1Char('F');
+}
 
-bool read_bool_letter(const QString& line) { return line.startsWith(QLatin1Char('T')); }
+bool read_bool_letter(const QString& line) {
+    return line.startsWith(QLatin1Char('T'));
+}
 
 bool read_bool_word(const QString& line) {
     QString s = line;
@@ -280,11 +297,20 @@ void clear_style(QFont& font) {
 // Returns false for a letter that is no style.
 bool apply_style_letter(QFont& font, QChar c) {
     switch (c.unicode()) {
-    case 'B': font.setBold(true); return true;
-    case 'I': font.setItalic(true); return true;
-    case 'U': font.setUnderline(true); return true;
-    case 'S': font.setStrikeOut(true); return true;
-    default: return false;
+    case 'B':
+        font.setBold(true);
+        return true;
+    case 'I':
+        font.setItalic(true);
+        return true;
+    case 'U':
+        font.setUnderline(true);
+        return true;
+    case 'S':
+        font.setStrikeOut(true);
+        return true;
+    default:
+        return false;
     }
 }
 

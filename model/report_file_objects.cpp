@@ -11,7 +11,9 @@ std::unique_ptr<object_record_codec>& codec_slot() {
 }
 } // namespace
 
-object_record_codec* installed_object_record_codec() { return codec_slot().get(); }
+object_record_codec* installed_object_record_codec() {
+    return codec_slot().get();
+}
 
 void set_object_record_codec(std::unique_ptr<object_record_codec> codec) {
     codec_slot() = std::move(codec);

@@ -226,10 +226,11 @@ void read_page_file_block(report_line_reader& in, report_read_context& ctx, int 
     if (version == 1)
         version = 256;
     if (version > current_file_version) {
-        show_message(QStringLiteral("La versione di <") + file_name + QStringLiteral("> è troppo moderna.") +
-                         QStringLiteral("\r\n\r\n") +
-                         QStringLiteral("Per porterla utilizzare è necessario aggiornare il programma"),
-                     job_caption(), mb::icon_error);
+        show_message(
+            QStringLiteral("La versione di <") + file_name + QStringLiteral("> è troppo moderna.") +
+                QStringLiteral("\r\n\r\n") +
+                QStringLiteral("Per porterla utilizzare è necessario aggiornare il programma"),
+            job_caption(), mb::icon_error);
         throw Error(QStringLiteral("Versione del file della pagina logica troppo recente"));
     }
     if (version < 525)

@@ -17,7 +17,9 @@ constexpr qsizetype chunk_size = 4096;
 constexpr int max_run = 229;
 constexpr int run_base = 26;
 
-[[noreturn]] void damaged(const QString& what) { throw Error(QStringLiteral("Immagine non valida: ") + what); }
+[[noreturn]] void damaged(const QString& what) {
+    throw Error(QStringLiteral("Immagine non valida: ") + what);
+}
 
 QImage image_from_bitmap(const QByteArray& bytes) {
     QImage image;
@@ -130,8 +132,8 @@ QByteArray bzip2_compress(QByteArrayView bytes) {
     unsigned int size = static_cast<unsigned int>(bytes.size() + bytes.size() / 100 + 600);
     QByteArray out(qsizetype(size), Qt::Uninitialized);
     char* source = const_cast<char*>(bytes.data());
-    const int rc = BZ2_bzBuffToBuffCompress(out.data(), &size, source, static_cast<unsigned int>(bytes.size()),
-                                            9, 0, 0);
+    const int rc = BZ2_bzBuffToBuffCompress(out.data(), &size, source,
+                                            static_cast<unsigned int>(bytes.size()), 9, 0, 0);
     if (rc != BZ_OK)
         throw Error(QStringLiteral("bzip2: errore %1").arg(rc));
     out.truncate(qsizetype(size));
@@ -168,7 +170,8 @@ QByteArray bzip2_decompress(QByteArrayView stream, qsizetype max_output) {
     }
 }
 
-void write_picture_block(report_line_writer& out, const QImage& picture, bool compressed, const QString& name) {
+void write_picture_block(report_line_writer& out, const QImage& picture, bool compressed,
+                         const QString& name) {
     const QByteArray bitmap = bitmap_file_bytes(picture);
     if (compressed) {
         QByteArray stream;
@@ -176,7 +179,8 @@ void write_picture_block(report_line_writer& out, const QImage& picture, bool co
             try {
                 stream = bzip2_compress(bitmap);
             } catch (const Error&) {
-                throw Error(QStringLiteral("errore durante la compressione dell'immagine ") + name.toUpper());
+                throw Error(QStringLiteral("errore durante la compressione dell'immagine ") +
+                            name.toUpper());
             }
         }
         out.line(QString::number(stream.size()));
@@ -212,7 +216,8 @@ QImage read_picture_block(report_line_reader& in, int version, const QString& na
             damaged(QStringLiteral("lunghezza"));
         return image_from_bitmap(bzip2_decompress(letters_to_bytes(data), max_picture_bytes));
     } catch (const Error&) {
-        throw Error(QStringLiteral("errore durante la decompressione dell'immagine ") + name.toUpper());
+        throw Error(QStringLiteral("errore durante la decompressione dell'immagine ") +
+                    name.toUpper());
     }
 }
 

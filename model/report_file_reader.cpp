@@ -5,6 +5,7 @@
 #include "misure.h"
 #include "report_file_body.h"
 #include "report_file_header.h"
+#include "report_file_hooks.h"
 #include "report_file_lines.h"
 #include "report_file_objects.h"
 #include "report_file_pages.h"
@@ -23,7 +24,8 @@ namespace {
 const QString load_caption = QStringLiteral("LOAD");
 
 QString version_refusal(const Tglobale& g, const QString& path) {
-    return QStringLiteral("Impossibile leggere il file <") + path + QStringLiteral(">") + QStringLiteral("\r\n\r\n") +
+    return QStringLiteral("Impossibile leggere il file <") + path + QStringLiteral(">") +
+           QStringLiteral("\r\n\r\n") +
            QStringLiteral("La versione del file è successiva a quella ") +
            (g.host == globale_host::runtime ? QStringLiteral("della libreria MORVRT.DLL")
                                             : QStringLiteral("di MORVANE")) +
@@ -55,18 +57,24 @@ void apply_report_connection(Tglobale& g) {
 
 } // namespace
 
-bool shift_forces_reading() { return shift_held() && !ctrl_held(); }
+bool shift_forces_reading() {
+    return shift_held() && !ctrl_held();
+}
 
-void read_report_stream(Tglobale& g, QIODevice& device, const QString& path, const QString& substitutions) {
+void read_report_stream(Tglobale& g, QIODevice& device, const QString& path,
+                        const QString& substitutions) {
     report_line_reader in(device);
     if (in.at_end() || in.read_line() != QLatin1String("File formato MORVANE")) {
-        show_message(QStringLiteral("Il formato del file non è corretto"), job_caption(), mb::icon_error);
+        show_message(QStringLiteral("Il formato del file non è corretto"), job_caption(),
+                     mb::icon_error);
         abandon();
     }
     const int version = read_version(in);
     if (version > current_file_version && !shift_forces_reading()) {
         show_message(version_refusal(g, path), job_caption(), mb::icon_error);
-        throw Error(QStringLiteral("Versione del file %1 successiva a %2").arg(version).arg(current_file_version));
+        throw Error(QStringLiteral("Versione del file %1 successiva a %2")
+                        .arg(version)
+                        .arg(current_file_version));
     }
     g.report_version = version;
     trace(QStringLiteral("versione report: %1").arg(version), load_caption);
@@ -77,6 +85,7 @@ void read_report_stream(Tglobale& g, QIODevice& device, const QString& path, con
     ctx.substitutions = substitutions;
     ctx.report_path = path;
     read_report_header(in, ctx);
+    parse_stored_procedures(g.stored_procs);
 
     apply_report_connection(g);
     if (current_page_index() == 0)

@@ -41,19 +41,45 @@ void read_section_flags(const QString& line, cl_sezione& s) {
     s.autosize = s.number <= 2;
     for (QChar c : line) {
         switch (c.unicode()) {
-        case 'A': s.dont_break_fields = true; break;
-        case 'B': s.blanks = true; break;
-        case 'C': s.fill_tutto = true; break;
-        case 'D': s.dont_print = true; break;
-        case 'E': s.dont_break_subsections = true; break;
-        case 'F': s.reprint = true; break;
-        case 'G': s.conta_records = true; break;
-        case 'H': s.set_draw(2); break;
-        case 'I': s.set_draw(1); break;
-        case 'J': s.draw_last_line = true; break;
-        case 'R': s.autosize = false; break;
-        case 'X': s.export_ = false; break;
-        case 'Y': s.print_only_if_subsection_has_records = true; break;
+        case 'A':
+            s.dont_break_fields = true;
+            break;
+        case 'B':
+            s.blanks = true;
+            break;
+        case 'C':
+            s.fill_tutto = true;
+            break;
+        case 'D':
+            s.dont_print = true;
+            break;
+        case 'E':
+            s.dont_break_subsections = true;
+            break;
+        case 'F':
+            s.reprint = true;
+            break;
+        case 'G':
+            s.conta_records = true;
+            break;
+        case 'H':
+            s.set_draw(2);
+            break;
+        case 'I':
+            s.set_draw(1);
+            break;
+        case 'J':
+            s.draw_last_line = true;
+            break;
+        case 'R':
+            s.autosize = false;
+            break;
+        case 'X':
+            s.export_ = false;
+            break;
+        case 'Y':
+            s.print_only_if_subsection_has_records = true;
+            break;
         default:
             if (!shift_forces_reading())
                 throw Error(QStringLiteral("Attributo <%1> sconosciuto per la sezione").arg(c));
@@ -69,12 +95,14 @@ void write_section_record(report_line_writer& out, const cl_logical_page& page, 
     if (!s)
         throw Error(QStringLiteral("Sezione %1 inesistente").arg(n));
     out.line(s->name().left(cl_sezione::max_name_length));
-    out.line(QStringLiteral("%1 %2 %3 %4")
-                 .arg(s->parent())
-                 .arg(real_fixed(s->top, 4), real_fixed(s->height, 4), real_fixed(s->group_height, 4)));
+    out.line(
+        QStringLiteral("%1 %2 %3 %4")
+            .arg(s->parent())
+            .arg(real_fixed(s->top, 4), real_fixed(s->height, 4), real_fixed(s->group_height, 4)));
     out.line(section_flags(*s));
     out.ff_list(s->sql_select);
-    out.line(QStringLiteral("%1 %2").arg(s->stampa_anche_se_vuota ? 1 : 0).arg(s->senza_dati ? 1 : 0));
+    out.line(
+        QStringLiteral("%1 %2").arg(s->stampa_anche_se_vuota ? 1 : 0).arg(s->senza_dati ? 1 : 0));
     write_font_block(out, s->font, s->font_colour);
     out.line(s->record_name.left(cl_sezione::max_record_name_length));
     out.ff_list(s->sql_scripts);
@@ -108,7 +136,8 @@ void read_section_record(report_line_reader& in, report_read_context& ctx, int p
         parent = int_at(v, 0);
         // A parent is always an earlier section: the tree cannot loop.
         if (parent < 1 || parent >= n)
-            throw Error(QStringLiteral("Sezione padre %1 non valida per la sezione %2").arg(parent).arg(n));
+            throw Error(
+                QStringLiteral("Sezione padre %1 non valida per la sezione %2").arg(parent).arg(n));
         top = real_at(v, 1);
         height = real_at(v, 2);
         group_height = real_at(v, 3);

@@ -38,9 +38,10 @@ void make_backup(const QString& path, const QString& backup) {
     const bool renamed = !QFileInfo::exists(backup) && QFile::rename(path, backup);
     if (renamed)
         return;
-    const int reply = show_message(QStringLiteral("Errore durante la creazione del file di backup (..~MR).\r\n\r\n"
-                                                  "Vuoi salvare comunque?"),
-                                   job_caption(), mb::yes_no_cancel | mb::icon_question | mb::default_button2);
+    const int reply = show_message(
+        QStringLiteral("Errore durante la creazione del file di backup (..~MR).\r\n\r\n"
+                       "Vuoi salvare comunque?"),
+        job_caption(), mb::yes_no_cancel | mb::icon_question | mb::default_button2);
     if (reply != answer::yes)
         abandon();
 }
@@ -55,8 +56,9 @@ bool save_page_files(Tglobale& g) {
         if (!save_all) {
             const page_save_choice choice = ask_page_save(
                 QStringLiteral("Vuoi salvare la pagina logica %1").arg(p) + QStringLiteral("\r\n") +
-                QStringLiteral("<") + g.logical_page_title(p) + QStringLiteral(">") + QStringLiteral("\r\n") +
-                QStringLiteral(" sul file <") + info.external_file + QStringLiteral("> ?"));
+                QStringLiteral("<") + g.logical_page_title(p) + QStringLiteral(">") +
+                QStringLiteral("\r\n") + QStringLiteral(" sul file <") + info.external_file +
+                QStringLiteral("> ?"));
             if (choice == page_save_choice::stop)
                 return true;
             if (choice == page_save_choice::skip)
@@ -77,7 +79,8 @@ void save_failed() {
 
 QString backup_file_name(const QString& name) {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const qsizetype slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype slash =
+        std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
     if (dot > slash && dot >= name.size() - 4)
         return name.left(dot) + QStringLiteral(".~MR");
     return name + QStringLiteral(".~MR");
@@ -104,11 +107,13 @@ QByteArray write_report_content(Tglobale& g, const QStringList& history) {
 
 bool save_report_file(Tglobale& g, const QString& name) {
     if (g.external_too_old) {
-        show_message(QStringLiteral("ATTENZIONE: impossibile modificare il modulo di stampa <") +
-                         (name.isEmpty() ? g.file_name : name) +
-                         QStringLiteral("> perchè la versione di almeno uno tra i files esterni con cui si trova ad "
-                                        "essere associato è troppo vecchia."),
-                     job_caption(), mb::icon_information);
+        show_message(
+            QStringLiteral("ATTENZIONE: impossibile modificare il modulo di stampa <") +
+                (name.isEmpty() ? g.file_name : name) +
+                QStringLiteral(
+                    "> perchè la versione di almeno uno tra i files esterni con cui si trova ad "
+                    "essere associato è troppo vecchia."),
+            job_caption(), mb::icon_information);
         return false;
     }
     QStringList history = g.save_history;
@@ -129,13 +134,15 @@ bool save_report_file(Tglobale& g, const QString& name) {
     target = from_windows_path(target);
     const QString backup = backup_file_name(target);
     if (file_is_read_only(target)) {
-        show_message(QStringLiteral("Il file ") + target.toUpper() + QStringLiteral(" è di sola lettura"),
+        show_message(QStringLiteral("Il file ") + target.toUpper() +
+                         QStringLiteral(" è di sola lettura"),
                      job_caption(), mb::icon_error);
         return false;
     }
     if (file_is_read_only(backup)) {
-        show_message(QStringLiteral("Impossibile rinominare ") + target.toUpper() + QStringLiteral(" perchè ") +
-                         backup.toUpper() + QStringLiteral(" è di sola lettura"),
+        show_message(QStringLiteral("Impossibile rinominare ") + target.toUpper() +
+                         QStringLiteral(" perchè ") + backup.toUpper() +
+                         QStringLiteral(" è di sola lettura"),
                      job_caption(), mb::icon_error);
         return false;
     }

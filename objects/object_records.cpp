@@ -45,7 +45,8 @@ public:
     void read(report_line_reader& in, int position, int version, int section) override {
         cl_logical_page& page = current_page();
         if (position != page.object_count + 1)
-            throw Error(QStringLiteral("Posizione %1 non valida per un nuovo oggetto").arg(position));
+            throw Error(
+                QStringLiteral("Posizione %1 non valida per un nuovo oggetto").arg(position));
         std::unique_ptr<objs_type> record = read_object_record(in, version, section);
         record->remember_geometry();
         const int placed = page.append_object(std::move(record));
@@ -60,8 +61,12 @@ public:
     QString type_name(const page_object& object) const override {
         return morv::type_name(record_of(object).kind_code());
     }
-    void delete_object(int position) override { objects_manager().delete_object(position, false, false); }
-    QJsonObject dump(const page_object& object) const override { return dump_object(record_of(object)); }
+    void delete_object(int position) override {
+        objects_manager().delete_object(position, false, false);
+    }
+    QJsonObject dump(const page_object& object) const override {
+        return dump_object(record_of(object));
+    }
 
 private:
     static const objs_type& record_of(const page_object& object) {
@@ -83,7 +88,8 @@ std::unique_ptr<objs_type> read_object_record(report_line_reader& in, int versio
     try {
         read_record_of_kind(in, *record, version);
     } catch (...) {
-        trace(QStringLiteral("FALSE!\r\n<") + record->caption + QStringLiteral(">"), QStringLiteral("objs_type.load()"));
+        trace(QStringLiteral("FALSE!\r\n<") + record->caption + QStringLiteral(">"),
+              QStringLiteral("objs_type.load()"));
         throw;
     }
     return record;

@@ -16,8 +16,12 @@ namespace morv {
 
 // ---- geometry and numbers ------------------------------------------------------------
 
-QString cm_x(int pixels) { return real_fixed(screen_x_to_cm(pixels), 3); }
-QString cm_y(int pixels) { return real_fixed(screen_y_to_cm(pixels), 3); }
+QString cm_x(int pixels) {
+    return real_fixed(screen_x_to_cm(pixels), 3);
+}
+QString cm_y(int pixels) {
+    return real_fixed(screen_y_to_cm(pixels), 3);
+}
 
 int pixels_x(double value, int version) {
     return int(version == 256 ? misure_round(value) : cm_to_screen_x(value));
@@ -30,7 +34,8 @@ colour_ref read_colour(const QString& token) {
     bool ok = false;
     const qlonglong v = token.trimmed().toLongLong(&ok, 10);
     // System colours of old files are written as negative numbers.
-    if (!ok || v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::uint32_t>::max())
+    if (!ok || v < std::numeric_limits<std::int32_t>::min() ||
+        v > std::numeric_limits<std::uint32_t>::max())
         throw Error(QStringLiteral("Colore non valido <%1>").arg(token.left(20)));
     return colour_ref(std::uint32_t(v));
 }
@@ -38,8 +43,8 @@ colour_ref read_colour(const QString& token) {
 // ---- reference line ------------------------------------------------------------------
 
 QString write_reference_line(const reference_obj& r) {
-    return QStringLiteral(" / ") + r.height_ref + QStringLiteral(" / ") + r.width_ref + QStringLiteral(" / ") +
-           r.position_ref;
+    return QStringLiteral(" / ") + r.height_ref + QStringLiteral(" / ") + r.width_ref +
+           QStringLiteral(" / ") + r.position_ref;
 }
 
 void read_reference_line(const QString& line, reference_obj& r) {
@@ -90,19 +95,27 @@ void read_common_attributes(report_line_reader& in, objs_type& o, int version) {
         o.common.push_down = true;
         for (QChar c : in.read_line()) {
             switch (c.unicode()) {
-            case 'A': o.common.fixed_position = true; break;
-            case 'B': o.set_anchored_bottom(true); break;
-            case 'L': o.common.push_down = false; break;
+            case 'A':
+                o.common.fixed_position = true;
+                break;
+            case 'B':
+                o.set_anchored_bottom(true);
+                break;
+            case 'L':
+                o.common.push_down = false;
+                break;
             default:
                 if (!shift_forces_reading())
-                    throw Error(QStringLiteral("Attributo errato:") + QStringLiteral("\r\n") + QLatin1Char('>') + c +
-                                QStringLiteral("< #") + QString::number(c.unicode()));
+                    throw Error(QStringLiteral("Attributo errato:") + QStringLiteral("\r\n") +
+                                QLatin1Char('>') + c + QStringLiteral("< #") +
+                                QString::number(c.unicode()));
             }
         }
         o.common.print_if = in.read_line();
         in.skip_lines(6);
     } catch (const Error&) {
-        show_error(QStringLiteral("Errore durante la lettura degli attributi comuni (cl_common_attributes)"),
+        show_error(QStringLiteral(
+                       "Errore durante la lettura degli attributi comuni (cl_common_attributes)"),
                    application_title());
         throw;
     }

@@ -14,8 +14,12 @@ namespace morv {
 namespace {
 
 // Centimetres rounded as the file stores them, so that a reread compares equal.
-double cm_of_x(int pixels) { return std::round(screen_x_to_cm(pixels) * 1000) / 1000; }
-double cm_of_y(int pixels) { return std::round(screen_y_to_cm(pixels) * 1000) / 1000; }
+double cm_of_x(int pixels) {
+    return std::round(screen_x_to_cm(pixels) * 1000) / 1000;
+}
+double cm_of_y(int pixels) {
+    return std::round(screen_y_to_cm(pixels) * 1000) / 1000;
+}
 
 QJsonObject dump_geometry(const objs_type& o) {
     QJsonObject g;
@@ -36,7 +40,8 @@ QJsonObject dump_picture(const QImage& picture) {
     const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (int y = 0; y < argb.height(); ++y)
-        hash.addData(QByteArrayView(reinterpret_cast<const char*>(argb.constScanLine(y)), qsizetype(argb.width()) * 4));
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(argb.constScanLine(y)),
+                                    qsizetype(argb.width()) * 4));
     p["sha1"] = QString::fromLatin1(hash.result().toHex());
     return p;
 }

@@ -31,23 +31,23 @@ bool compressed_pictures() {
 // ---- image objects -------------------------------------------------------------------
 
 void write_image_record(report_line_writer& out, const bmp_obj& o) {
-    out.line(cm_x(o.left()) + QLatin1Char(' ') + cm_y(o.top()) + QLatin1Char(' ') + cm_x(o.width()) +
-             QLatin1Char(' ') + cm_y(o.height()));
+    out.line(cm_x(o.left()) + QLatin1Char(' ') + cm_y(o.top()) + QLatin1Char(' ') +
+             cm_x(o.width()) + QLatin1Char(' ') + cm_y(o.height()));
     write_picture_block(out, o.picture, compressed_pictures(), o.caption);
     out.line(write_reference_line(o.reference));
     out.line(o.caption);
     out.line(QString::number(o.visibility_rule));
     out.line(o.dynamic_image);
-    out.line(QString(bool_letter(o.autosize_to_dynamic_image)) + bool_letter(o.dynamic_image_must_exist) +
-             bool_letter(o.may_not_exceed_loaded_size));
+    out.line(QString(bool_letter(o.autosize_to_dynamic_image)) +
+             bool_letter(o.dynamic_image_must_exist) + bool_letter(o.may_not_exceed_loaded_size));
     out.empty_lines(4);
     write_common_attributes(out, o);
 }
 
 void read_image_record(report_line_reader& in, bmp_obj& o, int version) {
     const QStringList v = split_values(in.read_line());
-    o.set_bounds(pixels_x(real_at(v, 0), version), pixels_y(real_at(v, 1), version), pixels_x(real_at(v, 2), version),
-                 pixels_y(real_at(v, 3), version));
+    o.set_bounds(pixels_x(real_at(v, 0), version), pixels_y(real_at(v, 1), version),
+                 pixels_x(real_at(v, 2), version), pixels_y(real_at(v, 3), version));
     o.design_height = o.height();
     o.picture = read_picture_block(in, version, o.caption);
     o.loaded_width = o.picture.width();
@@ -58,7 +58,9 @@ void read_image_record(report_line_reader& in, bmp_obj& o, int version) {
         o.set_visibility_rule(visibility_value(in.read_line()));
         o.dynamic_image = in.read_line();
         const QString letters = in.read_line();
-        auto letter = [&letters](int i) { return i < letters.size() && letters[i] == QLatin1Char('T'); };
+        auto letter = [&letters](int i) {
+            return i < letters.size() && letters[i] == QLatin1Char('T');
+        };
         o.autosize_to_dynamic_image = letter(0);
         o.dynamic_image_must_exist = letter(1);
         o.may_not_exceed_loaded_size = letter(2);
@@ -70,8 +72,8 @@ void read_image_record(report_line_reader& in, bmp_obj& o, int version) {
 // ---- frame and line objects ----------------------------------------------------------
 
 void write_graphic_record(report_line_writer& out, const graphic_obj& o) {
-    out.line(cm_x(o.left()) + QLatin1Char(' ') + cm_y(o.top()) + QLatin1Char(' ') + cm_x(o.extent_width()) +
-             QLatin1Char(' ') + cm_y(o.extent_height()));
+    out.line(cm_x(o.left()) + QLatin1Char(' ') + cm_y(o.top()) + QLatin1Char(' ') +
+             cm_x(o.extent_width()) + QLatin1Char(' ') + cm_y(o.extent_height()));
     out.line(write_reference_line(o.reference));
     out.line(o.caption);
     out.line(write_colour(o.line_colour) + QLatin1Char(' ') + QString::number(o.thickness));

@@ -73,7 +73,8 @@ void read_question_lines(report_line_reader& in, label_obj& o, int version) {
 
 void write_text_record(report_line_writer& out, const label_obj& o) {
     out.line(o.caption);
-    out.line(cm_x(o.left()) + QLatin1Char(' ') + cm_y(o.top()) + QLatin1Char(' ') + cm_x(o.width()));
+    out.line(cm_x(o.left()) + QLatin1Char(' ') + cm_y(o.top()) + QLatin1Char(' ') +
+             cm_x(o.width()));
     out.multiline(o.formula);
     out.line(o.font.family());
     out.line(write_colour(o.font_colour) + QLatin1Char(' ') + QString::number(font_points(o.font)));

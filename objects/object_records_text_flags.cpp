@@ -127,19 +127,45 @@ void read_text_flags(const QString& line, label_obj& o, int version) {
         const QChar c = line[i++];
         const char16_t u = c.unicode();
         switch (u) {
-        case 'B': o.font.setBold(true); break;
-        case 'I': o.font.setItalic(true); break;
-        case 'U': o.font.setUnderline(true); break;
-        case 'S': o.font.setStrikeOut(true); break;
-        case 'A': o.auto_size = true; break;
-        case 'F': o.auto_size = false; break;
-        case 'D': o.skip_zero = true; break;
-        case 'a': o.number_format = 0; break;
-        case 'b': o.number_format = 1; break;
-        case 'c': o.number_format = 2; break;
-        case 'd': o.number_format = 3; break;
-        case 'f': o.currency_symbol_shown = true; break;
-        case 'g': o.symbol_before = true; break;
+        case 'B':
+            o.font.setBold(true);
+            break;
+        case 'I':
+            o.font.setItalic(true);
+            break;
+        case 'U':
+            o.font.setUnderline(true);
+            break;
+        case 'S':
+            o.font.setStrikeOut(true);
+            break;
+        case 'A':
+            o.auto_size = true;
+            break;
+        case 'F':
+            o.auto_size = false;
+            break;
+        case 'D':
+            o.skip_zero = true;
+            break;
+        case 'a':
+            o.number_format = 0;
+            break;
+        case 'b':
+            o.number_format = 1;
+            break;
+        case 'c':
+            o.number_format = 2;
+            break;
+        case 'd':
+            o.number_format = 3;
+            break;
+        case 'f':
+            o.currency_symbol_shown = true;
+            break;
+        case 'g':
+            o.symbol_before = true;
+            break;
         case '~': {
             const qsizetype end = line.indexOf(QLatin1Char('~'), i);
             if (end < 0)
@@ -148,10 +174,18 @@ void read_text_flags(const QString& line, label_obj& o, int version) {
             i = end + 1;
             break;
         }
-        case 'C': o.centred = true; break;
-        case 'w': o.font_commands = true; break;
-        case 'M': o.multi_line = true; break;
-        case 'R': o.shrink_to_fit = true; break;
+        case 'C':
+            o.centred = true;
+            break;
+        case 'w':
+            o.font_commands = true;
+            break;
+        case 'M':
+            o.multi_line = true;
+            break;
+        case 'R':
+            o.shrink_to_fit = true;
+            break;
         case 'G': {
             const qsizetype start = i;
             if (i < line.size() && (line[i] == QLatin1Char('-') || line[i] == QLatin1Char('+')))
@@ -163,43 +197,97 @@ void read_text_flags(const QString& line, label_obj& o, int version) {
                 ++i; // the character after the number
             break;
         }
-        case 'K': o.move_up_when_empty = true; break;
-        case 'Q': o.runtime_question = true; break;
+        case 'K':
+            o.move_up_when_empty = true;
+            break;
+        case 'Q':
+            o.runtime_question = true;
+            break;
         case 'x':
             o.question_mode = version >= 555 ? digit_after(line, i, 'x') : 1;
             break;
-        case '!': o.select_all_answers = true; break;
-        case 'y': o.suggestions_by_sql = true; break;
-        case 'V': o.variable_kind = 0; break;
-        case 'W': o.variable_kind = 1; break;
-        case 'J': o.variable_kind = 2; break;
-        case 'z': o.variable_kind = 3; break;
-        case 'E': o.variable_kind = 4; break;
-        case 'X': o.alignment = text_alignment::left; break;
-        case 'Z': o.alignment = text_alignment::right; break;
-        case 'Y': o.alignment = text_alignment::centre; break;
-        case 'T': o.justified = true; break;
-        case 'O': o.text_case = text_cases::upper; break;
-        case 'N': o.text_case = text_cases::lower; break;
-        case 'h': o.running_total = true; break;
-        case 'r': o.currency_rounding = digit_after(line, i, 'r'); break;
-        case 's': o.currency_min_decimals = digit_after(line, i, 's'); break;
-        case 't': o.short_symbol = true; break;
-        case 'i': o.blank_allowed = true; break;
-        case 'j': o.answer_must_be_suggested = true; break;
+        case '!':
+            o.select_all_answers = true;
+            break;
+        case 'y':
+            o.suggestions_by_sql = true;
+            break;
+        case 'V':
+            o.variable_kind = 0;
+            break;
+        case 'W':
+            o.variable_kind = 1;
+            break;
+        case 'J':
+            o.variable_kind = 2;
+            break;
+        case 'z':
+            o.variable_kind = 3;
+            break;
+        case 'E':
+            o.variable_kind = 4;
+            break;
+        case 'X':
+            o.alignment = text_alignment::left;
+            break;
+        case 'Z':
+            o.alignment = text_alignment::right;
+            break;
+        case 'Y':
+            o.alignment = text_alignment::centre;
+            break;
+        case 'T':
+            o.justified = true;
+            break;
+        case 'O':
+            o.text_case = text_cases::upper;
+            break;
+        case 'N':
+            o.text_case = text_cases::lower;
+            break;
+        case 'h':
+            o.running_total = true;
+            break;
+        case 'r':
+            o.currency_rounding = digit_after(line, i, 'r');
+            break;
+        case 's':
+            o.currency_min_decimals = digit_after(line, i, 's');
+            break;
+        case 't':
+            o.short_symbol = true;
+            break;
+        case 'i':
+            o.blank_allowed = true;
+            break;
+        case 'j':
+            o.answer_must_be_suggested = true;
+            break;
         case 'k':
-        case 'q': o.assign_example_at_runtime = true; break;
-        case 'l': o.parameter_is_sql = true; break;
-        case 'e': o.log_sql = false; break;
-        case 'L': o.common.push_down = false; break;
-        case 'P': old_number_format = true; break;
+        case 'q':
+            o.assign_example_at_runtime = true;
+            break;
+        case 'l':
+            o.parameter_is_sql = true;
+            break;
+        case 'e':
+            o.log_sql = false;
+            break;
+        case 'L':
+            o.common.push_down = false;
+            break;
+        case 'P':
+            old_number_format = true;
+            break;
         case '"':
         case '$':
         case 'u':
         case 'v':
-        case 163: break;
+        case 163:
+            break;
         default: {
-            const char* rule = std::find(std::begin(rule_letters), std::end(rule_letters), char(u < 128 ? u : 0));
+            const char* rule =
+                std::find(std::begin(rule_letters), std::end(rule_letters), char(u < 128 ? u : 0));
             if (u < 128 && rule != std::end(rule_letters)) {
                 o.set_visibility_rule(int(rule - std::begin(rule_letters)) + 1);
                 break;

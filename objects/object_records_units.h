@@ -15,6 +15,8 @@ int pixels_x(double value, int version);
 int pixels_y(double value, int version);
 
 colour_ref read_colour(const QString& token);
-inline QString write_colour(colour_ref colour) { return QString::number(colour); }
+inline QString write_colour(colour_ref colour) {
+    return QString::number(colour);
+}
 
 } // namespace morv

@@ -136,14 +136,14 @@ int TObjects::index_of_record(const objs_type* record, const cl_logical_page& pa
 
 objs_type* TObjects::find_by_name_in(const cl_logical_page& page, const QString& name,
                                      kind_set kinds) const {
-    const QString upper = name.toUpper();
-    if (upper.isEmpty())
+    if (name.isEmpty())
         return nullptr;
+    // Formulas look names up per record: compare without making upper-case copies.
     for (int s = 1; s <= page.section_count; ++s)
         for (int i = 1; i <= page.object_count; ++i) {
             objs_type* o = record_at(page, i);
             if (o && o->section == s && in_kind_set(o->kind_code(), kinds) &&
-                o->caption.toUpper() == upper)
+                o->caption.compare(name, Qt::CaseInsensitive) == 0)
                 return o;
         }
     return nullptr;
@@ -172,8 +172,7 @@ objs_type* TObjects::find_by_name(const QString& name, kind_set kinds, bool all_
 }
 
 objs_type* TObjects::find_variable_by_column(const QString& column) const {
-    const QString upper = column.toUpper();
-    if (upper.isEmpty())
+    if (column.isEmpty())
         return nullptr;
     const cl_logical_page& page = current_page();
     for (int s = 1; s <= page.section_count; ++s)
@@ -181,7 +180,7 @@ objs_type* TObjects::find_variable_by_column(const QString& column) const {
             objs_type* o = record_at(page, i);
             label_obj* text = o ? o->as_label() : nullptr;
             if (text && text->section == s && text->text_kind == kind::variabile &&
-                text->column_text.toUpper() == upper)
+                text->column_text.compare(column, Qt::CaseInsensitive) == 0)
                 return o;
         }
     return nullptr;

@@ -2,7 +2,9 @@
 
 #include "model/globale.h"
 #include "model/key_hook.h"
+#include "objects/object_records.h"
 #include "platform/qt_interaction.h"
+#include "formula/formula_engine.h"
 #include "print/print_layer.h"
 #include "platform/shell.h"
 #include "support/system_utils.h"
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
     int exit_code = 0;
     try {
         morv::install_print_layer();
+        morv::install_formula_engine();
+        morv::install_report_file_format();
         morv::designer_process_startup();
         morv::Tglobale globale(morv::globale_host::designer);
         morv::key_hook_filter key_hook(globale);

@@ -1,8 +1,8 @@
 // mrvtool check FILE...: reads each report or logical-page file as the designer would and
 // says, per file, OK with its version or the reader's message.
 
-#include "verbs.h"
 #include "verb_report_session.h"
+#include "verbs.h"
 
 #include "model/report_file.h"
 #include "model/report_file_context.h"
@@ -21,7 +21,8 @@ bool is_page_file(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    return f.read(2) != QByteArray("Fi") && path.endsWith(QStringLiteral(".vxp"), Qt::CaseInsensitive);
+    return f.read(2) != QByteArray("Fi") &&
+           path.endsWith(QStringLiteral(".vxp"), Qt::CaseInsensitive);
 }
 
 // The version line of a logical-page file: its fourth line.
@@ -57,7 +58,8 @@ bool check_page_file(report_session& session, const QString& path, int& version,
     } catch (...) {
     }
     g.loading = false;
-    why = session.shown().isEmpty() ? QStringLiteral("Lettura file fallita") : session.shown().back();
+    why =
+        session.shown().isEmpty() ? QStringLiteral("Lettura file fallita") : session.shown().back();
     if (!detail.isEmpty() && detail != why)
         why += QStringLiteral(" (") + detail + QStringLiteral(")");
     return false;
@@ -87,7 +89,8 @@ int check_verb(const QStringList& arguments, QTextStream& out, QTextStream& err)
         if (ok)
             out << path << ": OK, versione " << version << '\n';
         else
-            out << path << ": " << QString(why).replace(QLatin1String("\r\n"), QLatin1String(" ")) << '\n';
+            out << path << ": " << QString(why).replace(QLatin1String("\r\n"), QLatin1String(" "))
+                << '\n';
         out.flush();
         all_ok = all_ok && ok;
     }

@@ -1,8 +1,8 @@
 // mrvtool dump FILE: the whole model as JSON in a stable key order, so that two versions
 // of a report can be compared with diff.
 
-#include "verbs.h"
 #include "verb_report_session.h"
+#include "verbs.h"
 
 #include "model/report_file_dump.h"
 
@@ -18,7 +18,8 @@ int dump_verb(const QStringList& arguments, QTextStream& out, QTextStream& err) 
         return 1;
     QString why;
     if (!session.read(arguments[0], why)) {
-        err << arguments[0] << ": " << QString(why).replace(QLatin1String("\r\n"), QLatin1String(" ")) << '\n';
+        err << arguments[0] << ": "
+            << QString(why).replace(QLatin1String("\r\n"), QLatin1String(" ")) << '\n';
         return 1;
     }
     out << QString::fromUtf8(dump_report_json(session.globale()));

@@ -77,13 +77,16 @@ bool report_session::read(const QString& path, QString& why) {
     globale_->set_modified(false);
     if (globale_->load_report(path, QString()))
         return true;
-    why = current_tool_ui->shown.isEmpty() ? QStringLiteral("Lettura file fallita") : current_tool_ui->shown.back();
+    why = current_tool_ui->shown.isEmpty() ? QStringLiteral("Lettura file fallita")
+                                           : current_tool_ui->shown.back();
     const QString detail = last_report_read_failure();
     if (!detail.isEmpty() && detail != why)
         why += QStringLiteral(" (") + detail + QStringLiteral(")");
     return false;
 }
 
-const QStringList& report_session::shown() const { return current_tool_ui->shown; }
+const QStringList& report_session::shown() const {
+    return current_tool_ui->shown;
+}
 
 } // namespace morv::tool

@@ -1,8 +1,8 @@
 // mrvtool upgrade FILE [OUT]: reads any supported version and writes version 571, to OUT
 // or in place (the previous file becomes the ".~MR" backup).
 
-#include "verbs.h"
 #include "verb_report_session.h"
+#include "verbs.h"
 
 #include "model/report_file_hooks.h"
 
@@ -20,7 +20,8 @@ int upgrade_verb(const QStringList& arguments, QTextStream& out, QTextStream& er
     const QString target = arguments.size() > 1 ? arguments[1] : source;
     QString why;
     if (!session.read(source, why)) {
-        out << source << ": " << QString(why).replace(QLatin1String("\r\n"), QLatin1String(" ")) << '\n';
+        out << source << ": " << QString(why).replace(QLatin1String("\r\n"), QLatin1String(" "))
+            << '\n';
         return 1;
     }
     Tglobale& g = session.globale();
@@ -32,7 +33,8 @@ int upgrade_verb(const QStringList& arguments, QTextStream& out, QTextStream& er
     const bool saved = g.save_report(target);
     set_page_save_question({});
     if (!saved) {
-        QString why = session.shown().isEmpty() ? QStringLiteral("Salvataggio fallito") : session.shown().back();
+        QString why = session.shown().isEmpty() ? QStringLiteral("Salvataggio fallito")
+                                                : session.shown().back();
         out << target << ": " << why.replace(QLatin1String("\r\n"), QLatin1String(" ")) << '\n';
         return 1;
     }

@@ -22,5 +22,6 @@ int printers_verb(const QStringList& arguments, QTextStream& out, QTextStream& e
 int check_verb(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int upgrade_verb(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int dump_verb(const QStringList& arguments, QTextStream& out, QTextStream& err);
+int eval_verb(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 } // namespace morv::tool

@@ -186,6 +186,14 @@ TEST_F(CurrencyTest, ListJoinsTheFirstColumn) {
         "Errore durante l'esecuzione dell'istruzione SQL\r\n\r\nSELECT nulla FROM niente"));
 }
 
+TEST_F(CurrencyTest, ListRunsOneQueryOnly) {
+    // A value glued into the SQL cannot smuggle in a second statement.
+    variable("codice", "A1'; DROP TABLE articoli; --");
+    value("LIST(\"SELECT codice FROM articoli WHERE codice = '\"+codice+\"'\",\",\")",
+          formula_type::text);
+    EXPECT_EQ(value("LIST(\"SELECT COUNT(*) FROM articoli\",\"\")", formula_type::text), "3");
+}
+
 TEST_F(CurrencyTest, ListWritesTheDebugLog) {
     g->file_name = temp_dir() + "/listino.mrv";
     g->sql_debug = true;

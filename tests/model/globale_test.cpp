@@ -69,7 +69,7 @@ TEST_F(ModelTest, MissingFileOnTheCommandLineIsReported) {
     EXPECT_EQ(m.text, "Impossibile aprire il file <" + missing + ">");
     EXPECT_EQ(m.icon, Icon::error);
     // The report is already closed and named after the file.
-    EXPECT_EQ(g->file_name, QFileInfo(missing).absoluteFilePath().toLower());
+    EXPECT_EQ(g->file_name, QFileInfo(missing).absoluteFilePath());
     EXPECT_FALSE(g->loading);
 }
 
@@ -254,12 +254,12 @@ TEST_F(ModelTest, SelectReportPrinterFallsBackToTheAlternative) {
 }
 
 TEST_F(ModelTest, ImageFileName) {
-    g->set_file_name("/tmp/Reports/Fattura.mrv");
-    EXPECT_EQ(g->file_name, "/tmp/reports/fattura.mrv");
-    EXPECT_EQ(g->application_title, "MORVANE - /tmp/reports/fattura.mrv");
-    EXPECT_EQ(g->image_file_name(false), "/tmp/reports/fattura.jpg");
+    g->set_file_name("/tmp/Reports/../Reports/Fattura.mrv");
+    EXPECT_EQ(g->file_name, "/tmp/Reports/Fattura.mrv");
+    EXPECT_EQ(g->application_title, "MORVANE - /tmp/Reports/Fattura.mrv");
+    EXPECT_EQ(g->image_file_name(false), "/tmp/Reports/Fattura.jpg");
     g->default_export_filepath = "C:\\export\\";
-    EXPECT_EQ(g->image_file_name(false), "C:/export/fattura.jpg");
+    EXPECT_EQ(g->image_file_name(false), "C:/export/Fattura.jpg");
     g->default_image_filename = "pagina_$NUM";
     set_section1_substitution([](const QString& s) { return QString(s).replace("$NUM", "7"); });
     EXPECT_EQ(g->image_file_name(true), "C:/export/pagina_7.jpg");

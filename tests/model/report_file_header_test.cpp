@@ -184,13 +184,15 @@ TEST_F(ReportFileTest, CancelledSignatureAbandonsTheSave) {
 TEST_F(ReportFileTest, RemarksAreAnFfList) {
     g->remarks = {"prima nota", "seconda", ""};
     const QStringList lines = saved_lines();
-    EXPECT_EQ(to_cp1252(lines[header_line::remarks - 1]), QByteArray("prima nota\xFF" "seconda\xFF"));
+    EXPECT_EQ(to_cp1252(lines[header_line::remarks - 1]), QByteArray("prima nota\xFF"
+                                                                     "seconda\xFF"));
     ASSERT_TRUE(g->load_report(path("r.mrv"), QString()));
     EXPECT_EQ(g->remarks, QStringList({"prima nota", "seconda", ""}));
 }
 
 TEST(ReportFileLines, MultilineTextHasNoLineBreak) {
-    EXPECT_EQ(to_cp1252(encode_multiline("uno\r\ndue")), QByteArray("uno\x01\x03" "due"));
+    EXPECT_EQ(to_cp1252(encode_multiline("uno\r\ndue")), QByteArray("uno\x01\x03"
+                                                                    "due"));
     EXPECT_EQ(decode_multiline(encode_multiline("uno\r\ndue\r\n")), "uno\r\ndue\r\n");
 }
 

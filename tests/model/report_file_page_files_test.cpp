@@ -90,12 +90,14 @@ TEST_F(PageFileTest, SubstitutionTextNamesAnotherFile) {
     cl_logical_page_info info;
     info.page_id = "cover";
     info.external_file = "cover.vxp";
-    EXPECT_EQ(external_page_file_name(info, "body=x\r\n cover = C:\\PAGES\\special\r\n"), "C:\\PAGES\\SPECIAL.VXP");
+    EXPECT_EQ(external_page_file_name(info, "body=x\r\n cover = C:\\PAGES\\special\r\n"),
+              "C:\\PAGES\\SPECIAL.VXP");
     EXPECT_EQ(external_page_file_name(info, "COVER=D:\\x.vxp"), "D:\\X.VXP");
     EXPECT_EQ(external_page_file_name(info, "other=C:\\PAGES\\SPECIAL"), "cover.vxp");
     EXPECT_EQ(external_page_file_name(info, ""), "cover.vxp");
 
-    ASSERT_TRUE(g->load_report(path("r.mrv"), "cover=C:\\PAGES\\SPECIAL")) << last_report_read_failure();
+    ASSERT_TRUE(g->load_report(path("r.mrv"), "cover=C:\\PAGES\\SPECIAL"))
+        << last_report_read_failure();
     EXPECT_DOUBLE_EQ(page(2).page_width, 17.5);
     ASSERT_TRUE(g->load_report(path("r.mrv"), "other=C:\\PAGES\\SPECIAL"));
     EXPECT_DOUBLE_EQ(page(2).page_width, 12.0);
@@ -127,8 +129,9 @@ TEST_F(PageFileTest, MissingPageFileFailsTheReport) {
     saved_lines();
     QFile::remove(path("cover.vxp"));
     EXPECT_FALSE(g->load_report(path("r.mrv"), QString()));
-    EXPECT_EQ(script().texts(), QStringList({"Impossibile leggere il file <" + path("cover.vxp") + ">",
-                                             "Lettura file fallita"}));
+    EXPECT_EQ(script().texts(),
+              QStringList({"Impossibile leggere il file <" + path("cover.vxp") + ">",
+                           "Lettura file fallita"}));
 }
 
 TEST_F(PageFileTest, NewerPageFileFailsTheReport) {
@@ -140,9 +143,10 @@ TEST_F(PageFileTest, NewerPageFileFailsTheReport) {
     script().hold_keys({.shift = true});
     EXPECT_FALSE(g->load_report(path("r.mrv"), QString()));
     ASSERT_EQ(script().shown().size(), 2u);
-    EXPECT_EQ(script().shown()[0].text, "La versione di <" + path("cover.vxp") +
-                                            "> è troppo moderna.\r\n\r\n"
-                                            "Per porterla utilizzare è necessario aggiornare il programma");
+    EXPECT_EQ(script().shown()[0].text,
+              "La versione di <" + path("cover.vxp") +
+                  "> è troppo moderna.\r\n\r\n"
+                  "Per porterla utilizzare è necessario aggiornare il programma");
     EXPECT_EQ(script().shown()[0].icon, Icon::error);
     EXPECT_EQ(script().shown()[1].text, "Lettura file fallita");
 }
@@ -156,7 +160,10 @@ TEST_F(PageFileTest, OldPageFileMakesTheReportReadOnly) {
     QStringList lines = read_lines(path("cover.vxp"));
     QStringList old = lines.mid(0, 18);
     old[3] = "524";
-    old << "F" << "14.0000 20.0000 1.0000 1.0000" << "" << "";
+    old << "F"
+        << "14.0000 20.0000 1.0000 1.0000"
+        << ""
+        << "";
     const int section = lines.indexOf("Principale_2");
     old += lines.mid(section);
     write_lines(path("cover.vxp"), old);
@@ -168,18 +175,20 @@ TEST_F(PageFileTest, OldPageFileMakesTheReportReadOnly) {
     EXPECT_EQ(page(2).section(2)->name(), "Righe");
     ASSERT_FALSE(script().shown().empty());
     const QString file = path("r.mrv");
-    EXPECT_EQ(script().texts().back(),
-              "ATTENZIONE: non sarà possibile modificare il modulo di stampa <" + file +
-                  "> perchè la versione di almeno uno tra i files esterni con cui si trova ad essere "
-                  "associato è troppo vecchia.");
+    EXPECT_EQ(
+        script().texts().back(),
+        "ATTENZIONE: non sarà possibile modificare il modulo di stampa <" + file +
+            "> perchè la versione di almeno uno tra i files esterni con cui si trova ad essere "
+            "associato è troppo vecchia.");
     EXPECT_EQ(script().shown().back().icon, Icon::information);
 
     script().clear_shown();
     const QByteArray before = file_bytes(file);
     EXPECT_FALSE(g->save_report(file));
-    EXPECT_EQ(script().texts(), QStringList{"ATTENZIONE: impossibile modificare il modulo di stampa <" + file +
-                                            "> perchè la versione di almeno uno tra i files esterni con cui si "
-                                            "trova ad essere associato è troppo vecchia."});
+    EXPECT_EQ(script().texts(),
+              QStringList{"ATTENZIONE: impossibile modificare il modulo di stampa <" + file +
+                          "> perchè la versione di almeno uno tra i files esterni con cui si "
+                          "trova ad essere associato è troppo vecchia."});
     EXPECT_EQ(file_bytes(file), before);
 }
 
@@ -192,12 +201,14 @@ TEST_F(PageFileTest, ExportRules) {
     });
     g->page_info[2].external = true;
     EXPECT_FALSE(export_logical_page(2, false));
-    EXPECT_EQ(script().texts(), QStringList{"Impossibile esportare una pagina logica non residente"});
+    EXPECT_EQ(script().texts(),
+              QStringList{"Impossibile esportare una pagina logica non residente"});
 
     script().clear_shown();
     g->page_info[2].external = false;
     EXPECT_FALSE(export_logical_page(2, false));
-    EXPECT_EQ(script().texts(), QStringList{"Specifica il nome del file su cui esportare la pagina logica"});
+    EXPECT_EQ(script().texts(),
+              QStringList{"Specifica il nome del file su cui esportare la pagina logica"});
     EXPECT_FALSE(dialog_opened);
     EXPECT_FALSE(export_logical_page(-1, false));
     EXPECT_TRUE(dialog_opened);
@@ -209,8 +220,10 @@ TEST_F(PageFileTest, ExportRules) {
     script().push_answer(answer::ok);
     script().push_answer(answer::no);
     EXPECT_FALSE(export_logical_page(3, true));
-    EXPECT_EQ(script().texts(), QStringList({"(pagina logica 3)\r\n\r\nmanca la descrizione della pagina logica",
-                                             "Vuoi salvare la pagina logica corrente su <" + path("tre.vxp") + "> ?"}));
+    EXPECT_EQ(
+        script().texts(),
+        QStringList({"(pagina logica 3)\r\n\r\nmanca la descrizione della pagina logica",
+                     "Vuoi salvare la pagina logica corrente su <" + path("tre.vxp") + "> ?"}));
     EXPECT_FALSE(QFileInfo::exists(path("tre.vxp")));
     script().push_answer(answer::ok);
     script().push_answer(answer::yes);
@@ -232,7 +245,9 @@ TEST_F(PageFileTest, SavingAsksForEachPageFile) {
         int questions;
     };
     const scenario cases[] = {
-        {{page_save_choice::save, page_save_choice::skip, page_save_choice::save}, {true, false, true}, 3},
+        {{page_save_choice::save, page_save_choice::skip, page_save_choice::save},
+         {true, false, true},
+         3},
         {{page_save_choice::skip, page_save_choice::save_all}, {false, true, true}, 2},
         {{page_save_choice::save, page_save_choice::stop}, {true, false, false}, 2},
     };
@@ -248,8 +263,10 @@ TEST_F(PageFileTest, SavingAsksForEachPageFile) {
         ASSERT_TRUE(g->save_report(path("r.mrv")));
         EXPECT_EQ(asked.size(), c.questions);
         for (int p = 1; p <= 3; ++p)
-            EXPECT_EQ(QFileInfo::exists(path(QStringLiteral("p%1.vxp").arg(p))), c.written[p - 1]) << p;
-        EXPECT_EQ(asked[0], "Vuoi salvare la pagina logica 1\r\n<Pagina 1>\r\n sul file <" + path("p1.vxp") + "> ?");
+            EXPECT_EQ(QFileInfo::exists(path(QStringLiteral("p%1.vxp").arg(p))), c.written[p - 1])
+                << p;
+        EXPECT_EQ(asked[0], "Vuoi salvare la pagina logica 1\r\n<Pagina 1>\r\n sul file <" +
+                                path("p1.vxp") + "> ?");
     }
 }
 
@@ -268,21 +285,24 @@ TEST_F(PageFileTest, ExternalPageDialogRules) {
     external_page_settings s;
     s.external = true;
     EXPECT_FALSE(apply_external_page_settings(s, false));
-    EXPECT_EQ(script().texts(), QStringList{"Specifica il nome del file da cui caricare la sezione"});
+    EXPECT_EQ(script().texts(),
+              QStringList{"Specifica il nome del file da cui caricare la sezione"});
 
     script().clear_shown();
     s.file_name = path("manca.txt");
     EXPECT_FALSE(apply_external_page_settings(s, false));
-    EXPECT_EQ(script().texts(), QStringList{"Il file <" + path("manca.VXP") + "> deve esistere !!!"});
+    EXPECT_EQ(script().texts(),
+              QStringList{"Il file <" + path("manca.VXP") + "> deve esistere !!!"});
 
     script().clear_shown();
     s.file_name = path("esiste.txt");
     s.page_id = "  COVER ";
     g->set_modified(false);
     EXPECT_TRUE(apply_external_page_settings(s, false));
-    EXPECT_EQ(script().texts(), QStringList{"A partire dal prossimo caricamento di questo report, la pagina logica "
-                                            "corrente sarà caricata direttamente dal file <" +
-                                            path("esiste.VXP") + ">"});
+    EXPECT_EQ(script().texts(),
+              QStringList{"A partire dal prossimo caricamento di questo report, la pagina logica "
+                          "corrente sarà caricata direttamente dal file <" +
+                          path("esiste.VXP") + ">"});
     EXPECT_EQ(g->page_info[1].external_file, path("esiste.VXP"));
     EXPECT_EQ(g->page_info[1].page_id, "COVER");
     EXPECT_TRUE(g->modified);

@@ -1,6 +1,7 @@
 #include "report_file_testing.h"
 
 #include "model/report_file_dump.h"
+#include "model/report_file_hooks.h"
 #include "model/section_tree.h"
 
 #include <QJsonDocument>
@@ -129,7 +130,9 @@ void build_rich_report(Tglobale& g) {
     g.select_logical_page(1, false, false);
 }
 
-QByteArray dump(const Tglobale& g) { return QJsonDocument(dump_report(g)).toJson(); }
+QByteArray dump(const Tglobale& g) {
+    return QJsonDocument(dump_report(g)).toJson();
+}
 
 TEST_F(ReportFileTest, RichReportRoundTripsByteForByte) {
     build_rich_report(*g);
@@ -146,6 +149,17 @@ TEST_F(ReportFileTest, RichReportRoundTripsByteForByte) {
     EXPECT_EQ(page(2).profiles()[1]->name(), "bozza");
     // Tools that read the report see the debug notice only when asked to debug.
     EXPECT_TRUE(script().texts().filter("debug").isEmpty());
+}
+
+TEST_F(ReportFileTest, StoredProceduresAreParsedAfterTheHeader) {
+    build_rich_report(*g);
+    saved_lines();
+    QStringList parsed;
+    set_stored_procedures_parser([&](const QStringList& declarations) { parsed = declarations; });
+    const bool ok = g->load_report(path("r.mrv"), QString());
+    set_stored_procedures_parser({});
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(parsed, QStringList{"procedure p(a integer)"});
 }
 
 TEST_F(ReportFileTest, SectionRecordLayout) {

@@ -6,7 +6,8 @@ namespace morv::test {
 namespace {
 
 void make_read_only(const QString& file) {
-    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
 }
 
 TEST(ReportFileNames, BackupNameReplacesAShortExtension) {
@@ -14,8 +15,8 @@ TEST(ReportFileNames, BackupNameReplacesAShortExtension) {
         const char* name;
         const char* backup;
     } cases[] = {
-        {"/r/conti.mrv", "/r/conti.~MR"}, {"/r/conti", "/r/conti.~MR"},
-        {"/r/conti.dati", "/r/conti.dati.~MR"}, {"/r.d/conti", "/r.d/conti.~MR"},
+        {"/r/conti.mrv", "/r/conti.~MR"},         {"/r/conti", "/r/conti.~MR"},
+        {"/r/conti.dati", "/r/conti.dati.~MR"},   {"/r.d/conti", "/r.d/conti.~MR"},
         {"C:\\R.X\\CONTI", "C:\\R.X\\CONTI.~MR"},
     };
     for (const auto& c : cases)
@@ -45,7 +46,8 @@ TEST_F(ReportFileTest, ReadOnlyReportIsNotWritten) {
     g->set_modified(true);
     EXPECT_FALSE(g->save_report(path("r.mrv")));
     ASSERT_EQ(script().shown().size(), 1u);
-    EXPECT_EQ(script().shown()[0].text, "Il file " + path("r.mrv").toUpper() + " è di sola lettura");
+    EXPECT_EQ(script().shown()[0].text,
+              "Il file " + path("r.mrv").toUpper() + " è di sola lettura");
     EXPECT_EQ(script().shown()[0].icon, Icon::error);
     EXPECT_EQ(file_bytes(path("r.mrv")), before);
     EXPECT_FALSE(QFileInfo::exists(path("r.~MR")));
@@ -58,8 +60,9 @@ TEST_F(ReportFileTest, ReadOnlyBackupIsNotReplaced) {
     make_read_only(path("r.~MR"));
     EXPECT_FALSE(g->save_report(path("r.mrv")));
     ASSERT_EQ(script().shown().size(), 1u);
-    EXPECT_EQ(script().shown()[0].text, "Impossibile rinominare " + path("r.mrv").toUpper() + " perchè " +
-                                            path("r.~MR").toUpper() + " è di sola lettura");
+    EXPECT_EQ(script().shown()[0].text, "Impossibile rinominare " + path("r.mrv").toUpper() +
+                                            " perchè " + path("r.~MR").toUpper() +
+                                            " è di sola lettura");
     EXPECT_EQ(read_lines(path("r.~MR")), QStringList{"vecchio"});
 }
 
@@ -72,8 +75,9 @@ TEST_F(ReportFileTest, BackupThatCannotBeMadeAsksWhetherToSaveAnyway) {
     script().push_answer(answer::no);
     EXPECT_FALSE(g->save_report(path("r.mrv")));
     ASSERT_EQ(script().shown().size(), 1u);
-    EXPECT_EQ(script().shown()[0].text,
-              "Errore durante la creazione del file di backup (..~MR).\r\n\r\nVuoi salvare comunque?");
+    EXPECT_EQ(
+        script().shown()[0].text,
+        "Errore durante la creazione del file di backup (..~MR).\r\n\r\nVuoi salvare comunque?");
     EXPECT_EQ(script().shown()[0].icon, Icon::question);
     EXPECT_EQ(file_bytes(path("r.mrv")), before);
 
@@ -88,7 +92,8 @@ TEST_F(ReportFileTest, FailingWriteLeavesReportAndBackupAsTheyWere) {
     const QByteArray report = file_bytes(path("r.mrv"));
     const QByteArray backup = file_bytes(path("r.~MR"));
     // An object nobody can write: the content fails before anything reaches the disk.
-    current_page().append_object(std::make_unique<test_object>(obj_kind::testo, 1, QRect(1, 1, 10, 10)));
+    current_page().append_object(
+        std::make_unique<test_object>(obj_kind::testo, 1, QRect(1, 1, 10, 10)));
     g->set_modified(true);
     EXPECT_FALSE(g->save_report(path("r.mrv")));
     EXPECT_EQ(script().texts().back(), "Salvataggio fallito");
@@ -111,11 +116,12 @@ TEST_F(ReportFileTest, NoNameAndNoDialogIsACancelledSave) {
 }
 
 TEST_F(ReportFileTest, SavingWithTheDialogNamesTheReport) {
-    set_report_file_chooser([this](bool for_save) { return for_save ? path("scelto.mrv") : QString(); });
+    set_report_file_chooser(
+        [this](bool for_save) { return for_save ? path("scelto.mrv") : QString(); });
     EXPECT_TRUE(g->save_report(QString()));
     set_report_file_chooser({});
     EXPECT_TRUE(QFileInfo::exists(path("scelto.mrv")));
-    EXPECT_EQ(g->file_name, QFileInfo(path("scelto.mrv")).absoluteFilePath().toLower());
+    EXPECT_EQ(g->file_name, QFileInfo(path("scelto.mrv")).absoluteFilePath());
 }
 
 TEST_F(ReportFileTest, LoadingAddsTheExtensionAndFindsTheFileIgnoringCase) {

@@ -129,9 +129,11 @@ TEST_F(OldReportTest, NewerVersionIsRefusedWithoutShift) {
     EXPECT_FALSE(g->load_report(fixture_path("report_v600.MRV"), QString()));
     const QString name = fixture_path("report_v600.MRV");
     ASSERT_EQ(script().shown().size(), 2u) << script().texts().join(" | ");
-    EXPECT_EQ(script().shown()[0].text, "Impossibile leggere il file <" + name + ">\r\n\r\n"
-                                        "La versione del file è successiva a quella di MORVANE\r\n\r\n"
-                                        "(in apertura schiaccia lo shift per forzare la lettura del file)");
+    EXPECT_EQ(script().shown()[0].text,
+              "Impossibile leggere il file <" + name +
+                  ">\r\n\r\n"
+                  "La versione del file è successiva a quella di MORVANE\r\n\r\n"
+                  "(in apertura schiaccia lo shift per forzare la lettura del file)");
     EXPECT_EQ(script().shown()[0].icon, Icon::error);
     EXPECT_EQ(script().shown()[1].text, "Lettura file fallita");
 
@@ -171,22 +173,74 @@ TEST_F(ReportFileTest, DamagedFilesFailCleanly) {
         const char* message = "Lettura file fallita";
     };
     const damage cases[] = {
-        {"empty file", [](QStringList) { return QStringList(); }, "Il formato del file non è corretto"},
+        {"empty file", [](QStringList) { return QStringList(); },
+         "Il formato del file non è corretto"},
         {"header cut", [](QStringList l) { return l.mid(0, 20); }},
-        {"version not a number", [](QStringList l) { l[1] = "abc"; return l; }},
-        {"version zero", [](QStringList l) { l[1] = "0"; return l; }},
-        {"13 pages", [body](QStringList l) { l[body] = "1 13"; return l; }},
-        {"no pages", [body](QStringList l) { l[body] = "1 0"; return l; }},
-        {"five sections", [body](QStringList l) { l[body + 10] = "5"; return l; }},
+        {"version not a number",
+         [](QStringList l) {
+             l[1] = "abc";
+             return l;
+         }},
+        {"version zero",
+         [](QStringList l) {
+             l[1] = "0";
+             return l;
+         }},
+        {"13 pages",
+         [body](QStringList l) {
+             l[body] = "1 13";
+             return l;
+         }},
+        {"no pages",
+         [body](QStringList l) {
+             l[body] = "1 0";
+             return l;
+         }},
+        {"five sections",
+         [body](QStringList l) {
+             l[body + 10] = "5";
+             return l;
+         }},
         {"a billion objects",
-         [](QStringList l) { l[l.size() - 21] = "1000000000"; return l; }},
-        {"301 objects", [](QStringList l) { l[l.size() - 21] = "301"; return l; }},
-        {"objects without records", [](QStringList l) { l[l.size() - 21] = "2"; return l; }},
-        {"labels line short", [](QStringList l) { l[14] = "0 0 0 0 1"; return l; }},
-        {"huge real", [](QStringList l) { l[14] = "0 0 0 0 1 1 1e300 0 TRUE"; return l; }},
-        {"font size absurd", [body](QStringList l) { l[body + 30] = "0 999999"; return l; }},
-        {"profile mode 7", [body](QStringList l) { l[body + 17] = "7 1.000 1.000"; return l; }},
-        {"binary", [](QStringList l) { l[1] = QString::fromLatin1("\x01\x02\xff"); return l; }},
+         [](QStringList l) {
+             l[l.size() - 21] = "1000000000";
+             return l;
+         }},
+        {"301 objects",
+         [](QStringList l) {
+             l[l.size() - 21] = "301";
+             return l;
+         }},
+        {"objects without records",
+         [](QStringList l) {
+             l[l.size() - 21] = "2";
+             return l;
+         }},
+        {"labels line short",
+         [](QStringList l) {
+             l[14] = "0 0 0 0 1";
+             return l;
+         }},
+        {"huge real",
+         [](QStringList l) {
+             l[14] = "0 0 0 0 1 1 1e300 0 TRUE";
+             return l;
+         }},
+        {"font size absurd",
+         [body](QStringList l) {
+             l[body + 30] = "0 999999";
+             return l;
+         }},
+        {"profile mode 7",
+         [body](QStringList l) {
+             l[body + 17] = "7 1.000 1.000";
+             return l;
+         }},
+        {"binary",
+         [](QStringList l) {
+             l[1] = QString::fromLatin1("\x01\x02\xff");
+             return l;
+         }},
     };
     for (const auto& c : cases) {
         script().clear_shown();

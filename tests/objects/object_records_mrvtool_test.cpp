@@ -5,8 +5,8 @@
 #include "model/page_file.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -36,10 +36,13 @@ tool_run mrvtool(const QStringList& arguments) {
     p.setStandardInputFile(QProcess::nullDevice());
     p.start(tool_path(), arguments);
     p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
-QString fixture(const QString& name) { return source_dir() + "/tests/model/fixtures/report_file/" + name; }
+QString fixture(const QString& name) {
+    return source_dir() + "/tests/model/fixtures/report_file/" + name;
+}
 
 class MrvtoolTest : public ObjectRecordsTest {
 protected:
@@ -60,13 +63,15 @@ TEST_F(MrvtoolTest, CheckSaysOkWithTheVersionOrTheMessage) {
     EXPECT_EQ(ok.out, path("vecchio.mrv") + ": OK, versione 256\n" + fixture("report_v563.MRV") +
                           ": OK, versione 563\n");
 
-    const tool_run bad = mrvtool({"check", path("vecchio.mrv"), path("rotto.mrv"), fixture("report_v600.MRV")});
+    const tool_run bad =
+        mrvtool({"check", path("vecchio.mrv"), path("rotto.mrv"), fixture("report_v600.MRV")});
     EXPECT_EQ(bad.code, 1);
     const QStringList lines = bad.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3) << bad.out;
     EXPECT_TRUE(lines[1].startsWith(path("rotto.mrv") + ": Lettura file fallita")) << lines[1];
     EXPECT_TRUE(lines[2].contains("Lettura file fallita")) << lines[2];
-    EXPECT_TRUE(bad.err.contains("La versione del file è successiva a quella di MORVANE")) << bad.err;
+    EXPECT_TRUE(bad.err.contains("La versione del file è successiva a quella di MORVANE"))
+        << bad.err;
 }
 
 TEST_F(MrvtoolTest, CheckReadsLogicalPageFiles) {
@@ -96,7 +101,8 @@ TEST_F(MrvtoolTest, UpgradeWritesVersion571InPlaceWithABackup) {
     EXPECT_EQ(a["report_version"].toInt(), 525);
     EXPECT_EQ(b["report_version"].toInt(), 571);
     ASSERT_EQ(b["save_history"].toArray().size(), 1);
-    EXPECT_TRUE(b["save_history"].toArray()[0].toString().contains("aggiornamento dalla versione 525"));
+    EXPECT_TRUE(
+        b["save_history"].toArray()[0].toString().contains("aggiornamento dalla versione 525"));
     for (const char* key : {"report_version", "save_history"}) {
         a.remove(key);
         b.remove(key);

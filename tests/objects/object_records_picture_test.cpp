@@ -17,7 +17,10 @@ TEST(PictureCoding, RunsAndLetters) {
     EXPECT_EQ(letters_to_bytes("AAPPFK"), QByteArray("\x00\xff\x5a", 3));
     // Two zero bytes and one 0xFF: a run of two, then a run of one.
     const QByteArray three("\x00\x00\xff", 3);
-    EXPECT_EQ(run_length_encode(three), QByteArray("\x1c" "AA" "\x1b" "PP"));
+    EXPECT_EQ(run_length_encode(three), QByteArray("\x1c"
+                                                   "AA"
+                                                   "\x1b"
+                                                   "PP"));
     EXPECT_EQ(run_length_decode(run_length_encode(three), 3), three);
     // Runs stop at 229 bytes and at the end of each 4096-byte chunk.
     const QByteArray same(5000, 'x');
@@ -25,10 +28,24 @@ TEST(PictureCoding, RunsAndLetters) {
     EXPECT_EQ(static_cast<unsigned char>(coded[0]), 26 + 229);
     EXPECT_EQ(coded.size(), 3 * (4096 / 229 + 1 + (5000 - 4096) / 229 + 1));
     EXPECT_EQ(run_length_decode(coded, 5000), same);
-    for (const char* bad : {"AB", "\x1b" "AQ", "\x1b" "A", "\x01" "AA"})
+    for (const char* bad : {"AB",
+                            "\x1b"
+                            "AQ",
+                            "\x1b"
+                            "A",
+                            "\x01"
+                            "AA"})
         EXPECT_THROW(run_length_decode(QByteArray(bad), 1), Error) << bad;
-    EXPECT_THROW(run_length_decode(QByteArray("\x1c" "AA"), 1), Error);
-    EXPECT_THROW(run_length_decode(QByteArray("\x1b" "AA" "\x1b" "AA"), 1), Error);
+    EXPECT_THROW(run_length_decode(QByteArray("\x1c"
+                                              "AA"),
+                                   1),
+                 Error);
+    EXPECT_THROW(run_length_decode(QByteArray("\x1b"
+                                              "AA"
+                                              "\x1b"
+                                              "AA"),
+                                   1),
+                 Error);
 }
 
 TEST(PictureCoding, Bzip2BombIsRefused) {
@@ -78,7 +95,8 @@ TEST_F(PictureBlockTest, OldForms) {
     const QImage picture = small_picture();
     const QByteArray bitmap = bitmap_file_bytes(picture);
     // Versions 260 to 542: a count and a run-length line, no marker.
-    const QImage coded = read_block({QString::number(bitmap.size()), from_cp1252(run_length_encode(bitmap))}, 542);
+    const QImage coded =
+        read_block({QString::number(bitmap.size()), from_cp1252(run_length_encode(bitmap))}, 542);
     EXPECT_EQ(coded.convertToFormat(QImage::Format_RGB32), picture);
     // Up to 259: one integer per byte.
     QStringList integers{QString::number(bitmap.size())};
@@ -111,8 +129,12 @@ TEST_F(PictureBlockTest, DamageFailsWithTheImageMessages) {
     const QByteArray stream = bzip2_compress(QByteArray(70 * 1024 * 1024, '\0'));
     lines = {QString::number(stream.size()), "Z0", "", from_cp1252(bytes_to_letters(stream))};
     EXPECT_THROW(read_block(lines, 571), Error);
-    for (const QStringList& bad : {QStringList{"-1", "UN", "", ""}, QStringList{"999999999999", "UN", "", ""},
-                                   QStringList{"3", "XX", "", "AAAAAA"}, QStringList{"3", "UN", "", "\x1d" "AA"}})
+    for (const QStringList& bad :
+         {QStringList{"-1", "UN", "", ""}, QStringList{"999999999999", "UN", "", ""},
+          QStringList{"3", "XX", "", "AAAAAA"},
+          QStringList{"3", "UN", "",
+                      "\x1d"
+                      "AA"}})
         EXPECT_THROW(read_block(bad, 571), Error) << bad.join('|');
 }
 
@@ -123,7 +145,8 @@ TEST_F(PictureBlockTest, ImageRecordFailureShowsItsMessage) {
     lines[5] = "QQ";
     EXPECT_THROW(read_record(lines), Error);
     ASSERT_EQ(script().shown().size(), 1u);
-    EXPECT_TRUE(script().shown()[0].text.startsWith("Errore durante la lettura del file (bmp)\r\n\r\n"))
+    EXPECT_TRUE(
+        script().shown()[0].text.startsWith("Errore durante la lettura del file (bmp)\r\n\r\n"))
         << script().shown()[0].text;
 }
 

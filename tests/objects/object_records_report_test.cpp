@@ -123,7 +123,8 @@ protected:
         g->paper_height = misure().printer_paper_height;
         const QByteArray before = dump();
         ASSERT_TRUE(g->save_report(path("a.mrv"))) << script().texts().join(" | ");
-        ASSERT_TRUE(g->load_report(path("a.mrv"), QString())) << last_report_read_failure() << script().texts().join(" | ");
+        ASSERT_TRUE(g->load_report(path("a.mrv"), QString()))
+            << last_report_read_failure() << script().texts().join(" | ");
         EXPECT_EQ(dump().toStdString(), before.toStdString());
         ASSERT_TRUE(g->save_report(path("b.mrv")));
         EXPECT_EQ(file_bytes(path("a.mrv")), file_bytes(path("b.mrv")));
@@ -199,9 +200,10 @@ TEST_F(ReportWithObjectsTest, DuplicateCheckAsksToDeleteTheSecond) {
     script().push_answer(answer::no);
     ASSERT_TRUE(g->load_report(path("d.mrv"), QString()));
     ASSERT_EQ(script().shown().size(), 1u);
-    EXPECT_EQ(script().shown()[0].text, "Pagina logica 1\r\nSezione <Principale>\r\n<doppio>\r\n\r\n"
-                                        "Vi sono due oggetti [TESTO] apparentemente identici (o molto simili) e "
-                                        "vicinissimi.\r\n\r\nElimino il secondo?");
+    EXPECT_EQ(script().shown()[0].text,
+              "Pagina logica 1\r\nSezione <Principale>\r\n<doppio>\r\n\r\n"
+              "Vi sono due oggetti [TESTO] apparentemente identici (o molto simili) e "
+              "vicinissimi.\r\n\r\nElimino il secondo?");
     EXPECT_EQ(script().shown()[0].icon, Icon::question);
     EXPECT_EQ(page(1).object_count, 3);
 

@@ -41,7 +41,8 @@ TEST_F(ObjectRecordsTest, TwoLineQuestionIsOneLine) {
     label_obj& t = make_text(kind::variabile, "domanda");
     t.question_text = "Quale anno?\r\nScrivi quattro cifre";
     const QStringList lines = record_lines(t);
-    EXPECT_EQ(to_cp1252(lines[text_line::question]), QByteArray("Quale anno?\x01\x03Scrivi quattro cifre"));
+    EXPECT_EQ(to_cp1252(lines[text_line::question]),
+              QByteArray("Quale anno?\x01\x03Scrivi quattro cifre"));
     const auto read = read_record(lines);
     EXPECT_EQ(read->label().question_text, t.question_text);
 }
@@ -100,12 +101,10 @@ TEST_F(ObjectRecordsTest, FlagReadingRulesOfOldFiles) {
         int question_mode;
         bool push_down;
     } cases[] = {
-        {"FPc", 513, 2, 0, true},   // before 514 "P" means format 2
-        {"Fc", 513, 0, 0, true},    // ... and its absence 0
-        {"Fc", 514, 2, 0, true},
-        {"FQx", 554, 0, 1, true},   // before 555 "x" alone is mode 1
-        {"FQx2", 555, 0, 2, true},
-        {"FL\"$uv\xA3q", 571, 0, 0, false},
+        {"FPc", 513, 2, 0, true},                            // before 514 "P" means format 2
+        {"Fc", 513, 0, 0, true},                             // ... and its absence 0
+        {"Fc", 514, 2, 0, true},   {"FQx", 554, 0, 1, true}, // before 555 "x" alone is mode 1
+        {"FQx2", 555, 0, 2, true}, {"FL\"$uv\xA3q", 571, 0, 0, false},
     };
     for (const auto& c : cases) {
         label_obj r(kind::variabile, 1);
@@ -129,7 +128,8 @@ TEST_F(ObjectRecordsTest, UnknownTextFlagFailsUnlessShiftIsHeld) {
     EXPECT_THROW(read_record(lines), Error);
     ASSERT_EQ(script().shown().size(), 1u);
     EXPECT_EQ(script().shown()[0].kind, ShownMessage::Kind::error_dialog);
-    EXPECT_EQ(script().shown()[0].text, "Errore durante la lettura del file\r\n\r\nAttributo errato in lettura file");
+    EXPECT_EQ(script().shown()[0].text,
+              "Errore durante la lettura del file\r\n\r\nAttributo errato in lettura file");
 
     script().clear_shown();
     script().hold_keys({.shift = true});
@@ -185,7 +185,8 @@ TEST_F(ObjectRecordsTest, ReferenceLine) {
     read_reference_line("", back);
     EXPECT_TRUE(back.width_ref.isEmpty());
     read_reference_line(write_reference_line({}), back);
-    EXPECT_TRUE(back.height_ref.isEmpty() && back.width_ref.isEmpty() && back.position_ref.isEmpty());
+    EXPECT_TRUE(back.height_ref.isEmpty() && back.width_ref.isEmpty() &&
+                back.position_ref.isEmpty());
 }
 
 TEST_F(ObjectRecordsTest, CommonAttributes) {
@@ -209,8 +210,9 @@ TEST_F(ObjectRecordsTest, CommonAttributes) {
     lines[text_line::common_flags] = "AQ";
     EXPECT_THROW(read_record(lines), Error);
     ASSERT_EQ(script().shown().size(), 2u);
-    EXPECT_EQ(script().shown()[0].text, "Errore durante la lettura degli attributi comuni (cl_common_attributes)"
-                                        "\r\n\r\nAttributo errato:\r\n>Q< #81");
+    EXPECT_EQ(script().shown()[0].text,
+              "Errore durante la lettura degli attributi comuni (cl_common_attributes)"
+              "\r\n\r\nAttributo errato:\r\n>Q< #81");
     EXPECT_TRUE(script().shown()[1].text.startsWith("Errore durante la lettura del file\r\n\r\n"));
 }
 

@@ -58,7 +58,8 @@ protected:
     }
 
     // Reads one record into a new object (not placed on a page).
-    std::unique_ptr<objs_type> read_record(const QStringList& lines, int version = 571, int section = 1) {
+    std::unique_ptr<objs_type> read_record(const QStringList& lines, int version = 571,
+                                           int section = 1) {
         QByteArray bytes = bytes_of(lines);
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
