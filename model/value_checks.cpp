@@ -32,38 +32,45 @@ QString two_decimals(double value) {
     return s;
 }
 
+namespace {
+
+// The typed number, or nullopt after "Valore non valido"; in_range adds the range check.
+std::optional<double> typed_value(const QString& text, const QString& description) {
+    const auto value = read_typed_number(text);
+    if (!value)
+        show_message(QStringLiteral("Valore non valido"), description, mb::icon_information);
+    return value;
+}
+
+bool in_range(double value, const QString& description, double maximum, double minimum) {
+    if (value >= minimum && value <= maximum)
+        return true;
+    show_message(QStringLiteral("Il valore deve essere compreso tra ") + two_decimals(minimum) +
+                     QStringLiteral(" e ") + two_decimals(maximum),
+                 description, mb::icon_information);
+    return false;
+}
+
+} // namespace
+
 std::optional<double> check_real(const QString& text, const QString& description, double maximum,
                                  double minimum) {
-    const auto value = read_typed_number(text);
-    if (!value) {
-        show_message(QStringLiteral("Valore non valido"), description, mb::icon_information);
+    const auto value = typed_value(text, description);
+    if (!value || !in_range(*value, description, maximum, minimum))
         return std::nullopt;
-    }
-    if (*value < minimum || *value > maximum) {
-        show_message(QStringLiteral("Il valore deve essere compreso tra ") + two_decimals(minimum) +
-                         QStringLiteral(" e ") + two_decimals(maximum),
-                     description, mb::icon_information);
-        return std::nullopt;
-    }
     return value;
 }
 
 std::optional<int> check_integer(const QString& text, int minimum, const QString& description, int maximum) {
-    const auto value = read_typed_number(text);
-    if (!value) {
-        show_message(QStringLiteral("Valore non valido"), description, mb::icon_information);
+    const auto value = typed_value(text, description);
+    if (!value)
         return std::nullopt;
-    }
     if (*value != std::trunc(*value)) {
         show_message(QStringLiteral("Il valore non può avere cifre decimali"), description, mb::icon_information);
         return std::nullopt;
     }
-    if (*value < minimum || *value > maximum) {
-        show_message(QStringLiteral("Il valore deve essere compreso tra ") + two_decimals(minimum) +
-                         QStringLiteral(" e ") + two_decimals(maximum),
-                     description, mb::icon_information);
+    if (!in_range(*value, description, maximum, minimum))
         return std::nullopt;
-    }
     return int(misure_round(*value));
 }
 
