@@ -24,6 +24,7 @@ struct Database::impl {
     bool login_prompt = false;
     isolation_level isolation = isolation_level::dirty_read;
     login_handler on_login;
+    std::function<void(Database&)> before_connect;
     std::unique_ptr<detail::engine_link> link;
     bool in_transaction = false;
 };
@@ -34,7 +35,7 @@ namespace {
 void ask_login(Database& db, QStringList& login) {
     std::vector<FormField> fields = {
         {QStringLiteral("Nome utente"), param_text(login, QStringLiteral("USER NAME")), 0},
-        {QStringLiteral("Password"), QString(), 0},
+        {QStringLiteral("Password"), QString(), 0, true},
     };
     const QString title = QStringLiteral("Connessione al database ") +
                           (db.database_name().isEmpty() ? db.component_name() : db.database_name());
@@ -143,9 +144,15 @@ QString Database::resolved_driver() const {
     return d_->driver_name.toUpper();
 }
 
+void Database::set_before_connect(std::function<void(Database&)> handler) {
+    d_->before_connect = std::move(handler);
+}
+
 void Database::connect() {
     if (d_->link)
         return;
+    if (d_->before_connect)
+        d_->before_connect(*this);
     QString driver;
     QStringList params;
     if (!d_->alias_name.isEmpty()) {

@@ -59,6 +59,10 @@ public:
     using login_handler = std::function<void(Database&, QStringList& login_params)>;
     void set_login_handler(login_handler handler);
 
+    // Called at the start of connect(), before the settings are read: a carrier of the
+    // settings (the global context's connections) brings them up to date there.
+    void set_before_connect(std::function<void(Database&)> handler);
+
     // Used by the next transaction.
     isolation_level isolation() const;
     void set_isolation(isolation_level level);

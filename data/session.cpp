@@ -7,8 +7,10 @@
 #include <QHash>
 #include <QSqlDatabase>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace morv {
 
@@ -22,6 +24,7 @@ struct Session {
     }
     QHash<QString, Database*> named;                        // by upper-cased database name
     std::map<QString, std::unique_ptr<Database>> temporary; // by upper-cased alias, "" = local
+    std::vector<detail::database_name_source*> sources;
 };
 
 Session& session() {
@@ -36,6 +39,8 @@ QString key_of(const QString& name) {
 } // namespace
 
 Database* find_database(const QString& database_name) {
+    for (detail::database_name_source* source : session().sources)
+        source->sync_database_name();
     return session().named.value(key_of(database_name), nullptr);
 }
 
@@ -66,6 +71,15 @@ void close_temporary_databases() {
 }
 
 namespace detail {
+
+void add_name_source(database_name_source* source) {
+    session().sources.push_back(source);
+}
+
+void remove_name_source(database_name_source* source) {
+    auto& sources = session().sources;
+    sources.erase(std::remove(sources.begin(), sources.end(), source), sources.end());
+}
 
 void register_database(Database& database) {
     const QString key = key_of(database.database_name());

@@ -20,6 +20,17 @@ Database& database_named(const QString& database_name);
 void close_temporary_databases();
 
 namespace detail {
+// A holder of a database whose name is a plain setting that may change at any time (the
+// global context's connections): the session asks it to bring the registered name up to
+// date before each lookup.
+class database_name_source {
+public:
+    virtual ~database_name_source() = default;
+    virtual void sync_database_name() noexcept = 0;
+};
+void add_name_source(database_name_source* source);
+void remove_name_source(database_name_source* source);
+
 // Called by Database itself.
 void register_database(Database& database);
 void unregister_database(Database& database);

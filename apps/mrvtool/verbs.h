@@ -22,6 +22,7 @@ int printers_verb(const QStringList& arguments, QTextStream& out, QTextStream& e
 int check_verb(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int upgrade_verb(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int dump_verb(const QStringList& arguments, QTextStream& out, QTextStream& err);
+int records_verb(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int eval_verb(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 } // namespace morv::tool

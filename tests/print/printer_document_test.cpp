@@ -252,7 +252,8 @@ TEST_F(PrinterDocumentTest, CanvasTextEmbedsARealFont) {
     fonts.waitForFinished(30000);
     const QString out = QString::fromLocal8Bit(fonts.readAllStandardOutput());
     EXPECT_TRUE(out.contains(QStringLiteral("DejaVuSans"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("DejaVuSans\\S*\\s+\\S.*yes")))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("DejaVuSans\\S*\\s+\\S.*yes"))))
+        << out.toStdString();
 }
 
 } // namespace

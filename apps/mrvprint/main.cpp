@@ -1,0 +1,161 @@
+// The command-line print host: finds a report on a search path, loads it, sets its
+// variables and prints it on a printer or into a PDF file. Exit code 0 exactly when the
+// job's print status is "done".
+
+#include "options.h"
+
+#include "data/data_layer.h"
+#include "formula/formula_engine.h"
+#include "model/globale.h"
+#include "model/jobs.h"
+#include "objects/label_obj.h"
+#include "objects/object_records.h"
+#include "objects/objects_manager.h"
+#include "print/print_layer.h"
+#include "print/print_run.h"
+#include "print/printer.h"
+#include "print/start_printing.h"
+#include "support/console_interaction.h"
+#include "support/errors.h"
+#include "support/path_lookup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using namespace morv;
+
+void say(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+QString find_report(const mrvprint::options& o) {
+    for (const QString& name :
+         {o.report, o.report + QStringLiteral(".mrv"), o.report + QStringLiteral(".MRV")}) {
+        const QString found = find_file_on_path_list(from_windows_path(name), o.search_path);
+        if (!found.isEmpty())
+            return QFileInfo(found).absoluteFilePath();
+    }
+    return {};
+}
+
+bool set_variable(const QString& name, const QString& value) {
+    objs_type* o = objects_manager().find_by_name(name, make_kind_set({kind::variabile}), true);
+    label_obj* l = o ? o->as_label() : nullptr;
+    if (!l)
+        return false;
+    l->example_value = value;
+    l->set_value(value);
+    return true;
+}
+
+// The documents the built-in printer wrote, joined into the requested file.
+bool collect_pdf(const QString& folder, const QString& target) {
+    QDir dir(folder);
+    QStringList files =
+        dir.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed);
+    if (files.isEmpty())
+        return false;
+    QFile::remove(target);
+    if (files.size() == 1)
+        return QFile::copy(dir.filePath(files.front()), target);
+    QStringList args;
+    for (const QString& f : files)
+        args << dir.filePath(f);
+    args << target;
+    return QProcess::execute(QStringLiteral("pdfunite"), args) == 0;
+}
+
+int run(const mrvprint::options& o) {
+    QTemporaryDir pdf_dir;
+    if (!o.pdf_file.isEmpty())
+        qputenv("MORVANE_PDF_DIR", pdf_dir.path().toLocal8Bit());
+    install_print_layer();
+    install_data_layer();
+    install_formula_engine();
+    install_report_file_format();
+    designer_process_startup();
+    Tglobale g(globale_host::runtime);
+
+    const QString path = find_report(o);
+    if (path.isEmpty()) {
+        say(QStringLiteral("Report non trovato: ") + o.report);
+        return 1;
+    }
+    the_job().job_caption = QFileInfo(path).completeBaseName();
+    if (!g.load_report(path, QString())) {
+        say(QStringLiteral("Impossibile caricare il report ") + path);
+        return 1;
+    }
+    if (!o.alias.isEmpty()) {
+        g.db_alias_or_driver = o.alias;
+        g.db_use_alias = true;
+    }
+    if (!o.connection_params.isEmpty())
+        g.db_params = o.connection_params;
+    for (const auto& [name, value] : o.variables)
+        if (!set_variable(name, value)) {
+            say(QStringLiteral("Variabile sconosciuta: ") + name);
+            return 1;
+        }
+    if (!o.pdf_file.isEmpty())
+        g.printer_main = QStringLiteral("Morvane PDF");
+    else if (!o.printer.isEmpty())
+        g.printer_main = o.printer;
+
+    int status = 0;
+    for (int r = 0; r < o.runs; ++r) {
+        status = start_printing(&g, true, o.mode);
+        if (status != print_status::done)
+            break;
+    }
+    if (status != print_status::done) {
+        say(QStringLiteral("Stampa non riuscita (stato %1)").arg(status));
+        return 1;
+    }
+    if (!o.pdf_file.isEmpty()) {
+        const QString target = QFileInfo(o.pdf_file).absoluteFilePath();
+        if (!collect_pdf(pdf_dir.path(), target)) {
+            say(QStringLiteral("Impossibile scrivere ") + target);
+            return 1;
+        }
+        say(QStringLiteral("PDF scritto in ") + target);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("MORVANE"));
+    morv::set_ui(std::make_unique<morv::ConsoleInteraction>());
+    QString problem;
+    const auto options = morv::mrvprint::parse(QApplication::arguments().mid(1), problem);
+    if (!options) {
+        say(problem);
+        say(morv::mrvprint::usage());
+        return 1;
+    }
+    try {
+        return run(*options);
+    } catch (const morv::process_end& end) {
+        return end.code() == 0 ? 1 : end.code();
+    } catch (const morv::Error& e) {
+        say(e.text());
+    } catch (const morv::Abandon&) {
+    } catch (const std::exception& e) {
+        say(QString::fromLocal8Bit(e.what()));
+    }
+    return 1;
+}

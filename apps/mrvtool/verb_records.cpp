@@ -1,0 +1,208 @@
+// mrvtool records FILE [-a ALIAS] [-c "NAME=VALUE;..."] [-s VARIABLE=VALUE]...: runs the
+// report's opening scripts and walks the records of every logical page as a print would,
+// without composing pages. One line per print section: logical page, section name, then
+// name=value for each variable of the section in object order, tab-separated.
+
+#include "verb_report_session.h"
+#include "verbs.h"
+
+#include "data/connection_params.h"
+#include "data/data_layer.h"
+#include "data/record_walk.h"
+#include "data/report_database.h"
+#include "data/section_query.h"
+#include "data/session.h"
+#include "data/sql_scripts.h"
+#include "data/sql_substitution.h"
+#include "data/stored_procs_port.h"
+#include "formula/formula_context.h"
+#include "formula/formula_engine.h"
+#include "model/jobs.h"
+#include "model/sezione.h"
+#include "objects/label_obj.h"
+#include "objects/objects_manager.h"
+#include "print/print_chain.h"
+#include "support/error_messages.h"
+
+namespace morv::tool {
+
+namespace {
+
+struct records_options {
+    QString file;
+    QString alias;
+    QStringList params;
+    QList<QPair<QString, QString>> values;
+};
+
+bool parse(const QStringList& arguments, records_options& o, QTextStream& err) {
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        const bool has_value = i + 1 < arguments.size();
+        if ((a == QLatin1String("-a") || a == QLatin1String("-c") || a == QLatin1String("-s")) &&
+            !has_value) {
+            err << "mrvtool records: " << a << " vuole un valore\n";
+            return false;
+        }
+        if (a == QLatin1String("-a")) {
+            o.alias = arguments[++i];
+        } else if (a == QLatin1String("-c")) {
+            for (const QString& p : arguments[++i].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                o.params << p.trimmed();
+        } else if (a == QLatin1String("-s")) {
+            const QString assignment = arguments[++i];
+            const qsizetype equals = assignment.indexOf(QLatin1Char('='));
+            if (equals <= 0) {
+                err << "mrvtool records: -s vuole VARIABILE=VALORE, non " << assignment << '\n';
+                return false;
+            }
+            o.values.append({assignment.left(equals).trimmed(), assignment.mid(equals + 1)});
+        } else if (o.file.isEmpty() && !a.startsWith(QLatin1Char('-'))) {
+            o.file = a;
+        } else {
+            err << "mrvtool records: argomento inatteso: " << a << '\n';
+            return false;
+        }
+    }
+    if (o.file.isEmpty()) {
+        err << "uso: mrvtool records FILE [-a ALIAS] [-c \"NOME=VALORE;...\"] [-s "
+               "VARIABILE=VALORE]...\n";
+        return false;
+    }
+    return true;
+}
+
+// A value on one line: its tabs and line breaks written as \t, \r and \n.
+QString one_line(QString value) {
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    value.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    value.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    value.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    return value;
+}
+
+// A variable set from outside, as a host sets it: its example value.
+bool set_variable(const QString& name, const QString& value, QTextStream& err) {
+    objs_type* o = objects_manager().find_by_name(name, make_kind_set({kind::variabile}), true);
+    if (!o) {
+        err << "mrvtool records: variabile sconosciuta: " << name << '\n';
+        return false;
+    }
+    o->label().example_value = value;
+    return true;
+}
+
+// Kind-3 variables are run once before the records are read; their first value becomes
+// their example value.
+void prepare_preprocessed_variables(Tglobale& g) {
+    for (int n = 1; n <= g.logical_page_count; ++n) {
+        g.select_logical_page(n, false, true);
+        cl_logical_page& page = current_page();
+        cl_sezione& main = *page.section(1);
+        for (int i = 1; i <= page.object_count; ++i) {
+            objs_type* o = record_at(page, i);
+            label_obj* l = o ? o->as_label() : nullptr;
+            if (!l || l->text_kind != kind::variabile ||
+                l->variable_kind != variable_kinds::sql_preprocessed)
+                continue;
+            QString sql = l->column_text;
+            interpreta_string(main, sql, true, false);
+            Query q(section_database_name(main, true));
+            try {
+                q.set_sql_text(sql);
+                q.open();
+                l->example_value =
+                    q.eof() || q.field_count() == 0 ? QString() : q.field(0).as_text();
+            } catch (const Error&) {
+                show_message(QStringLiteral("Errore durante l'esecuzione dell'istruzione SQL:") +
+                                 QStringLiteral("\r\n\r\n") + sql,
+                             QStringLiteral("[pre-sql-sintax] ") + l->caption, mb::icon_error);
+            }
+        }
+    }
+}
+
+void print_chain(int page_number, const cl_print_chain& chain, QTextStream& out) {
+    const cl_logical_page& page = current_page();
+    for (const cl_print_section& s : chain.list) {
+        QStringList fields{QString::number(page_number), page.section(s.section)->name()};
+        for (const cl_print_campo& v : s.values) {
+            objs_type* o = record_at(page, v.object);
+            const label_obj* l = o ? o->as_label() : nullptr;
+            if (!l || l->text_kind != kind::variabile)
+                continue;
+            const bool example = l->variable_kind == variable_kinds::parameter ||
+                                 l->variable_kind == variable_kinds::sql_preprocessed;
+            fields << l->caption + QLatin1Char('=') +
+                          one_line(example ? l->example_value : v.value);
+        }
+        out << fields.join(QLatin1Char('\t')) << '\n';
+    }
+}
+
+int walk_report(Tglobale& g, QTextStream& out) {
+    apply_connection(g.login_prompt, g.db_alias_or_driver, g.db_use_alias, g.db_params);
+    prepare_preprocessed_variables(g);
+    g.select_logical_page(1, false, true);
+    run_report_scripts(report_scripts::pre);
+    for (int n = 1; n <= g.logical_page_count; ++n) {
+        g.select_logical_page(n, false, true);
+        cl_sezione& main = *current_page().section(1);
+        if (main.dont_print)
+            continue;
+        cl_print_chain chain;
+        walk_records(main, chain);
+        print_chain(n, chain, out);
+    }
+    g.select_logical_page(1, false, true);
+    run_report_scripts(report_scripts::post);
+    end_report_transaction();
+    return 0;
+}
+
+} // namespace
+
+int records_verb(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    records_options options;
+    if (!parse(arguments, options, err))
+        return 2;
+    // The global context's connections are real ones only when the data layer is in place
+    // before the context is made.
+    install_data_layer();
+    report_session session(err);
+    if (!session.ready())
+        return 1;
+    install_formula_engine();
+    set_stored_procedure_port(std::make_unique<stored_procs_port<stored_procedure_port>>());
+    QString why;
+    if (!session.read(options.file, why)) {
+        err << options.file << ": "
+            << QString(why).replace(QLatin1String("\r\n"), QLatin1String(" ")) << '\n';
+        return 1;
+    }
+    Tglobale& g = session.globale();
+    if (!options.alias.isEmpty()) {
+        g.db_use_alias = true;
+        g.db_alias_or_driver = options.alias;
+    }
+    if (!options.params.isEmpty())
+        g.db_params = merged_params(g.db_params, options.params);
+    for (const auto& [name, value] : options.values)
+        if (!set_variable(name, value, err))
+            return 2;
+    int code = 1;
+    try {
+        code = walk_report(g, out);
+    } catch (const Abandon&) {
+        err << "mrvtool records: lettura dei record interrotta\n";
+    } catch (const Error& e) {
+        err << "mrvtool records: " << e.text() << '\n';
+    }
+    out.flush();
+    close_report_database();
+    close_temporary_databases();
+    set_stored_procedure_port(nullptr);
+    return code;
+}
+
+} // namespace morv::tool

@@ -1,0 +1,43 @@
+// Writes the demo invoice report: mrvdemo OUT.MRV DATABASE_FILE
+
+#include "demo_report.h"
+
+#include "data/data_layer.h"
+#include "formula/formula_engine.h"
+#include "model/globale.h"
+#include "objects/object_records.h"
+#include "print/print_layer.h"
+#include "support/console_interaction.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "uso: mrvdemo OUT.MRV DATABASE_FILE\n");
+        return 1;
+    }
+    morv::set_ui(std::make_unique<morv::ConsoleInteraction>());
+    morv::install_print_layer();
+    morv::install_data_layer();
+    morv::install_formula_engine();
+    morv::install_report_file_format();
+    morv::designer_process_startup();
+    morv::Tglobale g(morv::globale_host::runtime);
+    morv::build_demo_report(g, QFileInfo(args[2]).absoluteFilePath());
+    // No signature line: nobody is there to sign.
+    g.dont_write_version = true;
+    const QString out = QFileInfo(args[1]).absoluteFilePath();
+    if (!g.save_report(out)) {
+        std::fprintf(stderr, "impossibile scrivere %s\n", qPrintable(out));
+        return 1;
+    }
+    std::fprintf(stderr, "report scritto in %s\n", qPrintable(out));
+    return 0;
+}

@@ -1,0 +1,532 @@
+#include "print_run.h"
+
+#include "page_composer.h"
+#include "page_outputs.h"
+#include "print_chain.h"
+#include "print_dialog.h"
+#include "printer.h"
+#include "printer_select.h"
+#include "record_reading.h"
+#include "runtime_questions.h"
+#include "section_print_objects.h"
+#include "snapshot_draw.h"
+#include "text_page.h"
+
+#include "data/run_hooks.h"
+#include "data/sql_scripts.h"
+#include "model/globale.h"
+#include "model/jobs.h"
+#include "model/logical_page.h"
+#include "model/misure.h"
+#include "model/sezione.h"
+#include "objects/label_obj.h"
+#include "objects/objects_manager.h"
+#include "support/debug_log.h"
+#include "support/error_messages.h"
+#include "support/errors.h"
+#include "support/interaction.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+#include <map>
+#include <set>
+
+namespace morv {
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+std::map<int, int>& statuses() {
+    static std::map<int, int> m;
+    return m;
+}
+
+void make_current(int logical) {
+    the_job().current_page_index = logical;
+}
+
+void reset_page_values(cl_logical_page& page) {
+    for (int i = 1; i <= page.object_count; ++i)
+        if (label_obj* l = record_at(page, i) ? record_at(page, i)->as_label() : nullptr) {
+            if (l->text_kind == kind::variabile &&
+                (l->variable_kind == variable_kinds::parameter ||
+                 l->variable_kind == variable_kinds::sql_preprocessed))
+                continue;
+            l->reset_value();
+            l->clear_value();
+        }
+}
+
+} // namespace
+
+int job_print_status(int job) {
+    auto it = statuses().find(job);
+    return it == statuses().end() ? 0 : it->second;
+}
+
+void set_job_print_status(int job, int status) {
+    statuses()[job] = status;
+}
+
+print_run_memory& run_memory() {
+    static print_run_memory m;
+    return m;
+}
+
+report_print_run::report_print_run(Tglobale& g, int job_index) : g_(g), job_index_(job_index) {
+    starting_logical_page = std::max(1, the_job().current_page_index);
+}
+
+report_print_run::~report_print_run() = default;
+
+void report_print_run::prepare_variables(bool with_questions) {
+    std::vector<label_obj*> questions;
+    for (int n = 1; n <= g_.logical_page_count; ++n) {
+        cl_logical_page& page = the_job().page(n);
+        for (int i = 1; i <= page.object_count; ++i) {
+            objs_type* o = record_at(page, i);
+            label_obj* l = o ? o->as_label() : nullptr;
+            if (!l || l->text_kind != kind::variabile ||
+                l->variable_kind != variable_kinds::parameter)
+                continue;
+            if (l->assign_example_at_runtime)
+                l->set_value(l->example_value);
+            if (l->runtime_question && with_questions) {
+                make_current(n);
+                if (objects_manager().ask_if(*l))
+                    questions.push_back(l);
+            }
+        }
+    }
+    if (!questions.empty() && !ask_runtime_questions(questions))
+        abandon();
+}
+
+bool report_print_run::paginate_steps(bool with_questions, int& total) {
+    cl_job& job = the_job();
+    job.set_current_physical_page(0);
+    if (with_questions) {
+        prepare_variables(true);
+        if (report_scripts())
+            report_scripts()(true);
+    }
+    for (int n = 1; n <= g_.logical_page_count; ++n) {
+        if (cancel && cancel())
+            abandon();
+        trace(QStringLiteral("start logical page ") + QString::number(n),
+              QStringLiteral("impagina"));
+        cl_logical_page& page = job.page(n);
+        page.reset_print_state();
+        make_current(n);
+        cl_sezione* main = page.section(1);
+        if (!main || main->dont_print)
+            continue;
+        reset_page_values(page);
+        cl_print_chain chain;
+        chain.cancel = cancel;
+        read_records(page, *main, chain);
+        total += int(chain.list.size());
+        if (chain.list.empty()) {
+            if (g_.page_info[n].message_if_not_printed) {
+                QString text = QStringLiteral("Pagina non stampata perchè vuota");
+                if (g_.logical_page_count > 1)
+                    text = g_.page_info[n].description + crlf + crlf + text;
+                show_message(text, job_caption(), mb::icon_information);
+            }
+            continue;
+        }
+        for (int s = 1; s <= page.section_count; ++s)
+            if (cl_sezione* sec = page.section(s))
+                prepare_print_table(page, *sec);
+        page.physical_page_count = 0;
+        page_composer composer(job, page, n, chain.list);
+        composer.cancel = cancel;
+        composer.record_script = [](cl_sezione& section) { run_start_record_sql(section); };
+        const int first = job.highest_physical_page() + 1;
+        while (!chain.list.empty() || page.physical_page_count == 0) {
+            if (cancel && cancel())
+                abandon();
+            const int number = job.highest_physical_page() + 1;
+            if (number > cl_section_print_objects::max_pages) {
+                show_message(QStringLiteral("Troppe pagine - max ") +
+                                 QString::number(cl_section_print_objects::max_pages),
+                             g_.application_title, mb::icon_error);
+                abandon();
+            }
+            job.set_current_physical_page(number);
+            pages_[n].emplace_back(number);
+            ++page.physical_page_count;
+            composer.compose(pages_[n].back(), first);
+        }
+    }
+    build_index();
+    return true;
+}
+
+bool report_print_run::paginate(bool with_questions) {
+    for (auto& list : pages_)
+        list.clear();
+    page_count_ = 0;
+    debug_log_open();
+    trace(QStringLiteral("start"), QStringLiteral("impagina"));
+    int total = 0;
+    bool ok = false;
+    data_run_hooks hooks;
+    hooks.cancel_requested = cancel;
+    const data_run_hooks previous = set_data_run_hooks(hooks);
+    struct restore_hooks {
+        const data_run_hooks& previous;
+        ~restore_hooks() { set_data_run_hooks(previous); }
+    } restore{previous};
+    try {
+        ok = paginate_steps(with_questions, total);
+    } catch (const Abandon&) {
+    } catch (const Error& e) {
+        show_error(QStringLiteral("Errore durante l'impaginazione"), job_caption());
+        (void)e;
+    }
+    if (!ok) {
+        for (auto& list : pages_)
+            list.clear();
+        show_message(QStringLiteral("Stampa fallita"), job_caption(), mb::icon_error);
+        return false;
+    }
+    if (report_scripts()) {
+        try {
+            report_scripts()(false);
+        } catch (const Abandon&) {
+        } catch (const Error&) {
+        }
+    }
+    debug_log_close();
+    records_read_ = total;
+    page_count_ = the_job().highest_physical_page();
+    if (page_count_ == 0) {
+        show_message(QStringLiteral("Nessuna pagina da stampare"), job_caption(),
+                     mb::icon_information);
+        return false;
+    }
+    set_job_print_status(job_index_, print_status::done);
+    current_logical_page = 0;
+    if (starting_logical_page <= g_.logical_page_count && !pages_[starting_logical_page].empty())
+        current_logical_page = starting_logical_page;
+    for (int n = 1; n <= g_.logical_page_count && !current_logical_page; ++n)
+        if (!pages_[n].empty())
+            current_logical_page = n;
+    current_physical_page = pages_[current_logical_page].front().number;
+    trace(QStringLiteral("end"), QStringLiteral("impagina"));
+    return true;
+}
+
+int report_print_run::logical_page_of(int physical) const {
+    for (int n = 1; n <= g_.logical_page_count; ++n)
+        if (!pages_[n].empty() && pages_[n].back().number >= physical &&
+            pages_[n].front().number <= physical)
+            return n;
+    return 0;
+}
+
+const cl_print_page* report_print_run::physical_page(int number) const {
+    const int n = logical_page_of(number);
+    if (!n)
+        return nullptr;
+    for (const cl_print_page& p : pages_[n])
+        if (p.number == number)
+            return &p;
+    return nullptr;
+}
+
+std::function<void(bool pre)>& report_print_run::report_scripts() {
+    static std::function<void(bool pre)> scripts = [](bool pre) {
+        run_report_scripts(pre ? morv::report_scripts::pre : morv::report_scripts::post);
+    };
+    return scripts;
+}
+
+void report_print_run::draw(int number, QPainter& painter, bool to_preview,
+                            text_page_buffer* text) {
+    const cl_print_page* physical = physical_page(number);
+    if (!physical)
+        return;
+    const int n = logical_page_of(number);
+    make_current(n);
+    the_job().set_current_physical_page(number);
+    cl_logical_page& page = the_job().page(n);
+    const cl_print_profile& profile = page.current_profile();
+    draw_target t;
+    t.to_preview = to_preview;
+    (to_preview ? t.preview : t.printer) = &painter;
+    t.left_offset =
+        to_preview ? cm_to_preview_px(profile.margin_left) : cm_to_printer_x(profile.margin_left);
+    t.top_offset =
+        to_preview ? cm_to_preview_px(profile.margin_top) : cm_to_printer_y(profile.margin_top);
+    t.text_buffer = text;
+    draw_page(page, *physical, t);
+}
+
+QString report_print_run::page_tray(int logical) const {
+    const cl_print_profile& p = the_job().page(logical).current_profile();
+    QString tray = g_.tray_main;
+    if (p.uses_printer() && !p.profile_tray.isEmpty() &&
+        (p.device_mode != 1 ||
+         p.profile_printer.compare(g_.printer_main, Qt::CaseInsensitive) == 0))
+        tray = p.profile_tray;
+    return tray.isEmpty() ? g_.tray_main : tray;
+}
+
+bool report_print_run::print_range(int first, int last, int copies) {
+    first = std::clamp(first, 1, std::max(page_count_, 1));
+    last = std::clamp(last, first, std::max(page_count_, 1));
+    copies = std::max(copies, 1);
+    printed_.clear();
+    TPrinter& printer = Printer();
+    misure().read_printer(printer.printer_name());
+    set_job_print_status(job_index_, print_status::printing);
+    printer.Title = QFileInfo(g_.file_name).fileName();
+    if (mode == 2)
+        printer.Title +=
+            QStringLiteral(" (") + QString::number(run_memory().run) + QLatin1Char(')');
+    bool trays = !g_.tray_main.isEmpty();
+    for (int p = first; p <= last && !trays; ++p)
+        trays = !the_job().page(logical_page_of(p)).current_profile().profile_tray.isEmpty();
+
+    const int saved_logical = the_job().current_page_index;
+    // A text-only report writes its lines through the page buffer, in the report's font.
+    std::unique_ptr<text_page> text;
+    if (g_.textmode_report)
+        text = std::make_unique<text_page>(
+            g_.textmode_columns, g_.textmode_rows, g_.textmode_font,
+            [&printer, this](const QStringList& lines, const QFont& font) {
+                QPainter& painter = printer.GetCanvas().painter();
+                painter.save();
+                painter.setFont(font);
+                const int height = g_.textmode_lpi > 0
+                                       ? cm_to_printer_y(textmode_line_height_cm(g_.textmode_lpi))
+                                       : int(QFontMetricsF(font, painter.device()).lineSpacing());
+                const int ascent = int(QFontMetricsF(font, painter.device()).ascent());
+                for (int i = 0; i < lines.size(); ++i)
+                    painter.drawText(0, i * height + ascent, lines[i]);
+                painter.restore();
+            });
+    bool started = false, landscape = false, user_cancel = false;
+    QString tray;
+    int document = 0;
+    try {
+        for (int p = first; p <= last; ++p)
+            for (int c = 1; c <= copies; ++c) {
+                if (cancel && cancel()) {
+                    user_cancel = true;
+                    abandon();
+                }
+                const int n = logical_page_of(p);
+                const bool page_landscape = the_job().page(n).landscape;
+                const QString page_tray_name = trays ? page_tray(n) : QString();
+                if (!started || page_landscape != landscape || page_tray_name != tray) {
+                    if (started)
+                        printer.EndDoc();
+                    if (trays) {
+                        if (!apply_orientation_and_tray(page_landscape,
+                                                        report_tray_number(page_tray_name, &g_)))
+                            abandon();
+                    } else {
+                        printer.SetOrientation(page_landscape);
+                    }
+                    printer.BeginDoc();
+                    started = true;
+                    ++document;
+                } else {
+                    printer.NewPage();
+                }
+                landscape = page_landscape;
+                tray = page_tray_name;
+                if (text) {
+                    text->start_page();
+                    draw(p, printer.GetCanvas().painter(), false, text.get());
+                    text->flush();
+                } else {
+                    draw(p, printer.GetCanvas().painter(), false);
+                }
+                printed_.push_back({p, page_landscape, document});
+            }
+        if (started)
+            printer.EndDoc();
+        if (landscape)
+            printer.SetOrientation(false);
+        set_job_print_status(job_index_, print_status::done);
+    } catch (...) {
+        try {
+            if (printer.Printing())
+                printer.Abort();
+        } catch (...) {
+        }
+        try {
+            throw;
+        } catch (const Error&) {
+            show_error(QStringLiteral("Errore durante la stampa"), job_caption());
+        } catch (...) {
+        }
+        set_job_print_status(job_index_,
+                             user_cancel ? print_status::cancelled : print_status::failed);
+        show_message(QStringLiteral("Stampa interrotta"), job_caption(), mb::icon_error);
+        make_current(saved_logical);
+        return false;
+    }
+    make_current(saved_logical);
+    return true;
+}
+
+bool report_print_run::print() {
+    const int paper_height = misure().printer_paper_height;
+    print_run_memory& memory = run_memory();
+    int first = 1, last = page_count_, copies = std::max(g_.numero_copie_default, 1);
+    if (mode == 2 || memory.run > 0) {
+        ++memory.run;
+        if (memory.copies > 0)
+            copies = memory.copies;
+    } else {
+        memory.run = 1;
+        PrintDialogArgs args;
+        args.first_page = current_physical_page;
+        args.last_page = current_physical_page;
+        args.current_page = current_physical_page;
+        args.page_count = page_count_;
+        args.copies = copies;
+        for (int n = 1; n <= g_.logical_page_count; ++n)
+            if (!pages_[n].empty())
+                args.logical_pages.push_back({g_.page_info[n].description, pages_[n].front().number,
+                                              pages_[n].back().number});
+        if (!print_dialog(nullptr, args, &g_))
+            return false;
+        first = args.first_page;
+        last = args.last_page;
+        copies = args.copies;
+        if (args.image_output || args.email) {
+            const QString recipient = args.email ? args.target : QString();
+            const QString chosen =
+                args.email || args.target.isEmpty() ? g_.image_file_name(true) : args.target;
+            return save_images(first, last, chosen, args.image_percent, args.email, recipient);
+        }
+    }
+    memory.first_page = first;
+    memory.last_page = last;
+    memory.copies = copies;
+    // Another paper (chosen in the dialog) resizes pages that follow the paper.
+    misure().read_printer(Printer().printer_name());
+    if (g_.autosize_page && paper_height != 0 && misure().printer_paper_height != paper_height) {
+        g_.resize_pages_to_printer(false);
+        if (!paginate(false))
+            return false;
+    }
+    return print_range(first, last, copies);
+}
+
+bool report_print_run::save_images(int first, int last, const QString& chosen, int percent,
+                                   bool email, const QString& recipient) {
+    first = std::clamp(first, 1, std::max(page_count_, 1));
+    last = std::clamp(last, first, std::max(page_count_, 1));
+    QStringList written;
+    bool stopped = false;
+    for (int p = first; p <= last && !stopped; ++p) {
+        if (cancel && cancel()) {
+            stopped = true;
+            break;
+        }
+        QString file = page_image_file_name(chosen, p, last);
+        if (email)
+            file = QDir::tempPath() + QLatin1Char('/') + QFileInfo(file).fileName();
+        bool ok = false;
+        if (page_outputs().save_image) {
+            ok = page_outputs().save_image(p, file, percent);
+        } else {
+            // Without the outputs module: the page at the printer's density, scaled.
+            const int dpi = std::max(misure().printer_dpi_x, 96);
+            const double scale = percent > 0 ? percent / 100.0 : 1.0;
+            const int logical = logical_page_of(p);
+            const cl_logical_page& lp = the_job().page(logical);
+            QImage image(std::max(1, cm_to_printer_x(lp.page_width + 2)),
+                         std::max(1, cm_to_printer_y(lp.page_height() + 2)), QImage::Format_RGB32);
+            image.setDotsPerMeterX(int(dpi / 0.0254));
+            image.setDotsPerMeterY(int(dpi / 0.0254));
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                draw(p, painter, false);
+            }
+            if (scale != 1.0)
+                image = image.scaled(image.size() * scale, Qt::IgnoreAspectRatio,
+                                     Qt::SmoothTransformation);
+            ok = image.save(file, nullptr, g_.jpeg_compression_quality);
+        }
+        if (!ok)
+            stopped = true;
+        else
+            written << file;
+    }
+    if (stopped) {
+        show_message(QStringLiteral("Operazione interrotta"), job_caption(), mb::icon_information);
+        return false;
+    }
+    if (email)
+        return page_outputs().send_mail && page_outputs().send_mail(written, recipient);
+    show_message(QStringLiteral("Report salvato su") + crlf + written.join(crlf), job_caption(),
+                 mb::icon_information);
+    return true;
+}
+
+void report_print_run::build_index() {
+    index.clear();
+    if (!g_.create_index)
+        return;
+    for (int n = 1; n <= g_.logical_page_count; ++n) {
+        if (pages_[n].empty())
+            continue;
+        index_node root;
+        root.text = g_.page_info[n].description;
+        root.logical_page = n;
+        cl_logical_page& page = the_job().page(n);
+        const bool main_has_sql = !page.section(1)->sql_select.join(QString()).trimmed().isEmpty();
+        std::vector<index_node*> open{&root};
+        std::vector<int> levels{0};
+        // A record reprinted on the next page keeps its instance id: one node, where it starts.
+        std::set<int> listed;
+        for (const cl_print_page& p : pages_[n])
+            for (const cl_print_section& s : p.placed) {
+                const cl_sezione* sec = page.section(s.section);
+                if (!sec || sec->codice_record.isEmpty() || (s.section == 1 && !main_has_sql) ||
+                    !listed.insert(s.instance_id).second)
+                    continue;
+                while (levels.size() > 1 && levels.back() >= s.section) {
+                    levels.pop_back();
+                    open.pop_back();
+                }
+                index_node node;
+                node.text =
+                    s.group_key.isEmpty() ? QStringLiteral("(nessuna descrizione)") : s.group_key;
+                node.logical_page = n;
+                node.instance_id = s.instance_id;
+                open.back()->children.push_back(node);
+                open.push_back(&open.back()->children.back());
+                levels.push_back(s.section);
+            }
+        if (g_.logical_page_count > 1)
+            index.push_back(std::move(root));
+        else
+            for (index_node& c : root.children)
+                index.push_back(std::move(c));
+    }
+}
+
+void report_print_run::close() {
+    for (auto& list : pages_)
+        list.clear();
+    page_count_ = 0;
+    make_current(starting_logical_page);
+    the_job().set_current_physical_page(0);
+}
+
+} // namespace morv

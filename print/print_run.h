@@ -1,0 +1,113 @@
+#pragma once
+// The pagination driver of the print window: paginates the report of the global context
+// into physical pages and prints ranges of them. The window (print_window.h) shows them.
+
+#include "print_section.h"
+
+#include "model/one_based.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+namespace morv {
+
+class Tglobale;
+class text_page_buffer;
+
+// The job print status: 1 requested, 2 window ready, 3 printing, 4 failed,
+// 5 cancelled by the user, 6 done.
+namespace print_status {
+inline constexpr int requested = 1;
+inline constexpr int ready = 2;
+inline constexpr int printing = 3;
+inline constexpr int failed = 4;
+inline constexpr int cancelled = 5;
+inline constexpr int done = 6;
+} // namespace print_status
+int job_print_status(int job);
+void set_job_print_status(int job, int status);
+
+// Kept between prints: the run counter, the last range and copies.
+struct print_run_memory {
+    int run = 0;
+    int first_page = 1;
+    int last_page = 1;
+    int copies = 0;
+};
+print_run_memory& run_memory();
+
+// One node of the index tree.
+struct index_node {
+    QString text;
+    int logical_page = 0;
+    int instance_id = 0; // 0 for a logical page's root
+    std::vector<index_node> children;
+};
+
+// What a print sends to the printer: one entry per page printed, in order (for tests and
+// the closing note).
+struct printed_page {
+    int physical_page = 0;
+    bool landscape = false;
+    int document = 0;
+};
+
+class report_print_run {
+public:
+    report_print_run(Tglobale& g, int job_index);
+    ~report_print_run();
+
+    // 0 preview, 1 print with the dialog, 2 print without dialog.
+    int mode = 0;
+    // Polled before each logical page, record, entry and page.
+    std::function<bool()> cancel;
+
+    // The pages of logical page n.
+    std::vector<cl_print_page>& pages(int n) { return pages_[n]; }
+    int page_count() const { return page_count_; }
+    // Snapshots read by the last pagination (records of every section).
+    int records_read() const { return records_read_; }
+    int current_logical_page = 1;
+    int current_physical_page = 0;
+    int starting_logical_page = 1;
+    std::vector<index_node> index;
+
+    // Paginates; false when it failed or produced nothing (the message was shown).
+    bool paginate(bool with_questions);
+    // The logical page of physical page n (0 when none).
+    int logical_page_of(int physical) const;
+    const cl_print_page* physical_page(int n) const;
+    // Draws physical page n; to_preview draws in preview pixels (the zoom of the measures).
+    void draw(int n, QPainter& painter, bool to_preview, text_page_buffer* text = nullptr);
+    // Writes a range as image files (or e-mails them); false when stopped or failed.
+    bool save_images(int first, int last, const QString& chosen, int percent, bool email,
+                     const QString& recipient);
+    // The report's opening (pre) and closing scripts; the data layer installs them.
+    static std::function<void(bool pre)>& report_scripts();
+    // Prints a range with uncollated copies; false on failure or cancellation.
+    bool print_range(int first, int last, int copies);
+    // Prints as the mode says (the dialog in mode 1, every page in mode 2).
+    bool print();
+    const std::vector<printed_page>& printed() const { return printed_; }
+    // Ends the run: the report transaction and the page lists.
+    void close();
+
+private:
+    bool paginate_steps(bool with_questions, int& total_pages);
+    void prepare_variables(bool with_questions);
+    void build_index();
+    QString page_tray(int logical) const;
+
+    Tglobale& g_;
+    int job_index_;
+    one_based<std::vector<cl_print_page>, 12> pages_;
+    int page_count_ = 0;
+    int records_read_ = 0;
+    std::vector<printed_page> printed_;
+};
+
+} // namespace morv

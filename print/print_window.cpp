@@ -1,0 +1,437 @@
+#include "print_window.h"
+
+#include "printer.h"
+
+#include "model/globale.h"
+#include "model/jobs.h"
+#include "model/logical_page.h"
+#include "model/misure.h"
+#include "objects/print_units.h"
+#include "support/error_messages.h"
+#include "support/interaction.h"
+
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace morv {
+
+namespace {
+
+constexpr int frame_offset = 16;
+
+const std::array<zoom_entry, 11>& zooms() {
+    static const std::array<zoom_entry, 11> table{{
+        {0.2, QStringLiteral("20% (immagine molto piccola)")},
+        {0.4, QStringLiteral("40%")},
+        {0.6, QStringLiteral("60%")},
+        {0.8, QStringLiteral("80%")},
+        {1.0, QStringLiteral("100%")},
+        {1.25, QStringLiteral("125%")},
+        {1.5, QStringLiteral("150%")},
+        {2.0, QStringLiteral("200%")},
+        {3.0, QStringLiteral("300% (immagine molto grande)")},
+        {0, QStringLiteral("ADATTA ORIZZ")},
+        {0, QStringLiteral("ADATTA FINESTRA")},
+    }};
+    return table;
+}
+
+// Restores the measures' zoom after drawing at another one.
+class zoom_scope {
+public:
+    explicit zoom_scope(double factor) : saved_(misure().zoom) { misure().zoom = factor; }
+    ~zoom_scope() { misure().zoom = saved_; }
+
+private:
+    double saved_;
+};
+
+} // namespace
+
+const zoom_entry& zoom_table(int index) {
+    return zooms().at(std::size_t(std::clamp(index, 1, 11) - 1));
+}
+
+QString print_window_title(const QString& report_path, const QString& printer, bool preview,
+                           const QString& zoom_name) {
+    QString title = report_path;
+    if (title.contains(QStringLiteral(".MRV"), Qt::CaseInsensitive))
+        title.chop(4);
+    title += QStringLiteral(" su ") + printer;
+    if (preview)
+        title += QStringLiteral(" (") + zoom_name + QLatin1Char(')');
+    return title.toLower();
+}
+
+Tdlg_stampa_report::Tdlg_stampa_report(Tglobale& g, int mode, int job_index, QWidget* parent)
+    : QDialog(parent), g_(g), mode_(mode), job_index_(job_index) {
+    setWindowTitle(QStringLiteral("Stampa report"));
+    run_ = std::make_unique<report_print_run>(g, job_index);
+    run_->mode = mode;
+    build();
+    if (!run_->paginate(true))
+        return;
+    created_ = true;
+    current_page_ = run_->current_physical_page;
+    slider_->setRange(1, std::max(1, run_->page_count()));
+    slider_->setEnabled(run_->page_count() > 1);
+    fill_index();
+    index_->setVisible(g_.create_index && g_.show_index);
+    set_job_print_status(job_index_, print_status::ready);
+    refresh_title();
+    render();
+}
+
+Tdlg_stampa_report::~Tdlg_stampa_report() {
+    if (!closed_)
+        run_->close();
+}
+
+void Tdlg_stampa_report::build() {
+    auto* layout = new QVBoxLayout(this);
+    auto* body = new QHBoxLayout;
+    index_ = new QTreeWidget(this);
+    index_->setObjectName(QStringLiteral("index_tree"));
+    index_->header()->hide();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    index_->setFixedWidth(screen ? screen->geometry().width() / 8 : 160);
+    connect(index_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { index_selected(item); });
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("page_view"));
+    view_ = new QLabel;
+    view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll_->setWidget(view_);
+    scroll_->setWidgetResizable(false);
+    body->addWidget(index_);
+    body->addWidget(scroll_, 1);
+    layout->addLayout(body, 1);
+
+    auto* bar = new QHBoxLayout;
+    page_field_ = new QLineEdit(this);
+    page_field_->setObjectName(QStringLiteral("page_number"));
+    page_field_->setValidator(new QIntValidator(0, 99999, page_field_));
+    page_field_->setMaximumWidth(80);
+    connect(page_field_, &QLineEdit::editingFinished, this, [this] { page_typed(); });
+    slider_ = new QSlider(Qt::Horizontal, this);
+    slider_->setObjectName(QStringLiteral("page_slider"));
+    connect(slider_, &QSlider::valueChanged, this, [this](int v) {
+        if (v != current_page_)
+            go_to_page(v);
+    });
+    bar->addWidget(page_field_);
+    bar->addWidget(slider_, 1);
+    layout->addLayout(bar);
+    resize(1000, 800);
+}
+
+void Tdlg_stampa_report::fill_index() {
+    index_->clear();
+    std::function<void(QTreeWidgetItem*, const index_node&)> add = [&](QTreeWidgetItem* parent,
+                                                                       const index_node& n) {
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(index_);
+        item->setText(0, n.text);
+        item->setData(0, Qt::UserRole, n.logical_page);
+        item->setData(0, Qt::UserRole + 1, n.instance_id);
+        for (const index_node& c : n.children)
+            add(item, c);
+    };
+    try {
+        for (const index_node& n : run_->index)
+            add(nullptr, n);
+    } catch (...) {
+        index_->clear();
+        show_message(QStringLiteral("Errore durante la generazione dell'indice"), job_caption(),
+                     mb::icon_error);
+    }
+}
+
+void Tdlg_stampa_report::index_selected(QTreeWidgetItem* item) {
+    const int logical = item->data(0, Qt::UserRole).toInt();
+    const int id = item->data(0, Qt::UserRole + 1).toInt();
+    const auto& pages = run_->pages(logical);
+    if (id == 0) {
+        if (pages.empty())
+            show_message(QStringLiteral("Pagina non stampata perchè vuota"), job_caption(),
+                         mb::icon_information);
+        else
+            go_to_page(pages.front().number);
+        return;
+    }
+    for (const cl_print_page& p : pages)
+        for (const cl_print_section& s : p.placed)
+            if (s.instance_id == id) {
+                go_to_page(p.number);
+                return;
+            }
+}
+
+void Tdlg_stampa_report::go_to_page(int n) {
+    if (!created_ || n < 1 || n > run_->page_count()) {
+        ui().beep();
+        if (page_field_)
+            page_field_->setText(QString::number(current_page_));
+        return;
+    }
+    current_page_ = n;
+    run_->current_physical_page = n;
+    run_->current_logical_page = run_->logical_page_of(n);
+    render();
+}
+
+void Tdlg_stampa_report::page_typed() {
+    bool ok = false;
+    const int n = page_field_->text().toInt(&ok);
+    if (!ok || n < 1 || n > run_->page_count()) {
+        ui().beep();
+        page_field_->setText(QString::number(current_page_));
+        return;
+    }
+    go_to_page(n);
+}
+
+void Tdlg_stampa_report::set_zoom(int index) {
+    zoom_index_ = std::clamp(index, 1, 11);
+    refresh_title();
+    render();
+}
+
+void Tdlg_stampa_report::toggle_index() {
+    index_->setVisible(index_->isHidden());
+    if (zoom_index_ >= 10)
+        render();
+}
+
+bool Tdlg_stampa_report::index_shown() const {
+    return !index_->isHidden();
+}
+
+void Tdlg_stampa_report::refresh_title() {
+    setWindowTitle(print_window_title(g_.file_name, Printer().printer_name(), mode_ == 0,
+                                      zoom_table(zoom_index_).name));
+}
+
+QSize Tdlg_stampa_report::paper_size_px(int logical, double factor) const {
+    // Tenths of a millimetre: the report's fixed size, else the printer's paper.
+    double width_mm = g_.phisical_page_width / 10.0, height_mm = g_.phisical_page_height / 10.0;
+    if (width_mm <= 0 || height_mm <= 0) {
+        TPrinter& printer = Printer();
+        const QSize paper = printer.physical_page_px();
+        const int dx = std::max(printer.dpi_x(), 1), dy = std::max(printer.dpi_y(), 1);
+        width_mm = paper.width() * 25.4 / dx;
+        height_mm = paper.height() * 25.4 / dy;
+        if (width_mm <= 0 || height_mm <= 0) {
+            width_mm = 210;
+            height_mm = 297;
+        }
+    }
+    const bool landscape = logical && the_job().page(logical).landscape;
+    if (landscape != (width_mm > height_mm))
+        std::swap(width_mm, height_mm);
+    return {int(misure_round(width_mm / 25.4 * design_ppi_x() * factor)),
+            int(misure_round(height_mm / 25.4 * design_ppi_y() * factor))};
+}
+
+QImage Tdlg_stampa_report::render_page(int n, double factor) {
+    const int logical = run_->logical_page_of(n);
+    const QSize paper = paper_size_px(logical, factor);
+    QImage image(paper.width() + 2 * frame_offset, paper.height() + 2 * frame_offset,
+                 QImage::Format_RGB32);
+    image.fill(QColor(128, 128, 128));
+    QPainter painter(&image);
+    painter.fillRect(frame_offset, frame_offset, paper.width(), paper.height(), Qt::white);
+    painter.setPen(Qt::black);
+    painter.drawRect(frame_offset, frame_offset, paper.width() - 1, paper.height() - 1);
+    painter.translate(frame_offset, frame_offset);
+    {
+        const zoom_scope scope(factor);
+        run_->draw(n, painter, true);
+    }
+    return image;
+}
+
+void Tdlg_stampa_report::render() {
+    if (!created_)
+        return;
+    double factor = zoom_table(zoom_index_).factor;
+    if (zoom_index_ >= 10) {
+        const QSize base = paper_size_px(run_->logical_page_of(current_page_), 1.0);
+        const double width_ratio =
+            double(scroll_->viewport()->width()) / (base.width() + 2 * frame_offset + 10);
+        const double height_ratio =
+            double(scroll_->viewport()->height()) / (base.height() + 2 * frame_offset + 10);
+        factor = zoom_index_ == 10 ? width_ratio : std::min(width_ratio, height_ratio);
+        factor = std::max(factor, 0.05);
+    }
+    zoom_factor_ = factor;
+    image_ = render_page(current_page_, factor);
+    view_->setPixmap(QPixmap::fromImage(image_));
+    view_->resize(image_.size());
+    page_field_->setText(QString::number(current_page_));
+    const QSignalBlocker block(slider_);
+    slider_->setValue(current_page_);
+}
+
+void Tdlg_stampa_report::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (zoom_index_ >= 10)
+        render();
+}
+
+void Tdlg_stampa_report::keyPressEvent(QKeyEvent* e) {
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    auto scroll = [this](QScrollBar* bar, int direction) {
+        const int step = int((bar->maximum() - bar->minimum()) / 4 / std::max(zoom_factor_, 0.05));
+        bar->setValue(bar->value() + direction * std::max(step, 1));
+    };
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        reject();
+        return;
+    case Qt::Key_PageUp:
+        if (current_page_ > 1)
+            go_to_page(current_page_ - 1);
+        return;
+    case Qt::Key_PageDown:
+        if (current_page_ < run_->page_count())
+            go_to_page(current_page_ + 1);
+        return;
+    case Qt::Key_Home:
+        go_to_page(1);
+        return;
+    case Qt::Key_End:
+        go_to_page(run_->page_count());
+        return;
+    case Qt::Key_Up:
+        scroll(scroll_->verticalScrollBar(), -1);
+        return;
+    case Qt::Key_Down:
+        scroll(scroll_->verticalScrollBar(), 1);
+        return;
+    case Qt::Key_Left:
+        scroll(scroll_->horizontalScrollBar(), -1);
+        return;
+    case Qt::Key_Right:
+        scroll(scroll_->horizontalScrollBar(), 1);
+        return;
+    case Qt::Key_Plus:
+    case Qt::Key_Minus: {
+        // The keypad's keys, and the main keyboard's for keyboards without one.
+        const int step = e->key() == Qt::Key_Plus ? 1 : -1;
+        if (zoom_index_ >= 10)
+            set_zoom(5);
+        else if (zoom_index_ + step < 1 || zoom_index_ + step > 9)
+            ui().beep();
+        else
+            set_zoom(zoom_index_ + step);
+        return;
+    }
+    case Qt::Key_Asterisk:
+        set_zoom(zoom_index_ == 11 ? 5 : 11);
+        return;
+    case Qt::Key_Slash:
+        set_zoom(zoom_index_ == 10 ? 5 : 10);
+        return;
+    case Qt::Key_Clear:
+        set_zoom(5);
+        return;
+    case Qt::Key_5:
+        if (keypad) {
+            set_zoom(5);
+            return;
+        }
+        break;
+    case Qt::Key_F2:
+        run_->save_images(current_page_, current_page_, g_.image_file_name(true),
+                          g_.jpeg_percentuale, false, QString());
+        return;
+    case Qt::Key_F3:
+        toggle_index();
+        return;
+    case Qt::Key_F6:
+        choose_zoom();
+        return;
+    case Qt::Key_F9:
+        print_now();
+        return;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void Tdlg_stampa_report::choose_zoom() {
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Fatture di zoom"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("zoom_list"));
+    list->addItem(QStringLiteral("* ADATTA ALLA FINESTRA"));
+    list->addItem(QStringLiteral("/ ADATTA ALLA DIMENSIONE ORIZZONTALE"));
+    for (int i = 1; i <= 9; ++i)
+        list->addItem(zoom_table(i).name);
+    list->setCurrentRow(zoom_index_ == 11 ? 0 : zoom_index_ == 10 ? 1 : zoom_index_ + 1);
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    if (ui().exec_dialog(dialog) != QDialog::Accepted || list->currentRow() < 0)
+        return;
+    const int row = list->currentRow();
+    set_zoom(row == 0 ? 11 : row == 1 ? 10 : row - 1);
+}
+
+bool Tdlg_stampa_report::print_now() {
+    if (!created_)
+        return false;
+    return run_->print();
+}
+
+void Tdlg_stampa_report::done(int result) {
+    if (!closed_) {
+        run_->close();
+        closed_ = true;
+    }
+    QDialog::done(result);
+}
+
+int open_print_window(Tglobale& g, int mode) {
+    const int job = jobs().current_index;
+    set_job_print_status(job, print_status::requested);
+    const QString printer_before = Printer().printer_name();
+    const QString report_printer = g.printer_main;
+    {
+        Tdlg_stampa_report window(g, mode, job);
+        if (window.created()) {
+            if (mode == 0)
+                ui().exec_dialog(window);
+            else
+                window.print_now();
+        }
+    }
+    if (Printer().printer_name() != printer_before || g.printer_main != report_printer) {
+        g.printer_main = report_printer;
+        g.select_report_printer(report_printer);
+    }
+    return job_print_status(job);
+}
+
+} // namespace morv

@@ -1,0 +1,100 @@
+#pragma once
+// The print window "Stampa report": paginates the report when it opens and is its
+// preview: a page drawn at the zoom factor over a paper frame, the index panel and the
+// page slider. In modes 1 and 2 it prints instead of showing itself.
+
+#include "print_run.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QSlider;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace morv {
+
+class Tglobale;
+
+struct zoom_entry {
+    double factor; // 0 for the fit modes
+    QString name;
+};
+// Zoom indices 1..11: 20 % .. 300 %, "ADATTA ORIZZ", "ADATTA FINESTRA".
+const zoom_entry& zoom_table(int index);
+
+// The window's title: the report's path without ".MRV", " su " and the printer; in preview
+// followed by the zoom name in brackets; lower-cased.
+QString print_window_title(const QString& report_path, const QString& printer, bool preview,
+                           const QString& zoom_name);
+
+class Tdlg_stampa_report : public QDialog {
+    Q_OBJECT
+public:
+    // Paginates with runtime questions; the window exists only when that succeeded
+    // (created() tells).
+    Tdlg_stampa_report(Tglobale& g, int mode, int job_index, QWidget* parent = nullptr);
+    ~Tdlg_stampa_report() override;
+
+    bool created() const { return created_; }
+    report_print_run& run() { return *run_; }
+    int mode() const { return mode_; }
+
+    int current_page() const { return current_page_; }
+    void go_to_page(int n);
+    int zoom_index() const { return zoom_index_; }
+    double zoom_factor() const { return zoom_factor_; }
+    void set_zoom(int index);
+    void toggle_index();
+    bool index_shown() const;
+    // F6: the zoom choice "Fatture di zoom".
+    void choose_zoom();
+    // The page as shown (paper frame with the page drawn on it).
+    const QImage& shown_image() const { return image_; }
+    // Renders physical page n at a zoom factor, over its paper frame.
+    QImage render_page(int n, double factor);
+    // Prints as the mode says; the job's status tells the outcome.
+    bool print_now();
+    QTreeWidget* index_tree() const { return index_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void done(int result) override;
+
+private:
+    void build();
+    void fill_index();
+    void index_selected(QTreeWidgetItem* item);
+    void render();
+    void refresh_title();
+    void page_typed();
+    QSize paper_size_px(int logical, double factor) const;
+
+    Tglobale& g_;
+    int mode_;
+    int job_index_;
+    std::unique_ptr<report_print_run> run_;
+    bool created_ = false;
+    bool closed_ = false;
+    int current_page_ = 1;
+    int zoom_index_ = 5;
+    double zoom_factor_ = 1.0;
+    QImage image_;
+
+    QScrollArea* scroll_ = nullptr;
+    QLabel* view_ = nullptr;
+    QTreeWidget* index_ = nullptr;
+    QSlider* slider_ = nullptr;
+    QLineEdit* page_field_ = nullptr;
+};
+
+// Opens the print window in a mode: sets the job status to 1, paginates, shows the preview
+// (mode 0) or prints (modes 1 and 2), closes. Returns the job's print status.
+int open_print_window(Tglobale& g, int mode);
+
+} // namespace morv

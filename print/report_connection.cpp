@@ -1,0 +1,33 @@
+#include "report_connection.h"
+
+#include "data/report_database.h"
+#include "data/sql_scripts.h"
+#include "model/globale.h"
+#include "support/errors.h"
+
+namespace morv {
+
+report_connection::report_connection(Tglobale& g) {
+    apply_connection(g.login_prompt, g.db_alias_or_driver, g.db_use_alias, g.db_params);
+    // The data layer has shown why it could not connect.
+    if (!open_report_database())
+        abandon();
+    open_ = true;
+}
+
+report_connection::~report_connection() {
+    try {
+        close(false);
+    } catch (...) {
+    }
+}
+
+void report_connection::close(bool) {
+    if (!open_)
+        return;
+    open_ = false;
+    end_report_transaction();
+    close_report_database();
+}
+
+} // namespace morv

@@ -1,0 +1,59 @@
+#include "start_printing.h"
+
+#include "print_window.h"
+#include "report_connection.h"
+
+#include "model/globale.h"
+#include "model/jobs.h"
+#include "objects/bmp_obj.h"
+#include "objects/objects_manager.h"
+#include "support/error_messages.h"
+#include "support/errors.h"
+#include "support/interaction.h"
+
+namespace morv {
+
+namespace {
+
+// The design pictures of dynamic images come back whatever happens.
+class design_pictures_kept {
+public:
+    design_pictures_kept() { save_design_pictures(); }
+    ~design_pictures_kept() {
+        try {
+            restore_design_pictures();
+        } catch (...) {
+        }
+    }
+};
+
+} // namespace
+
+int start_printing(Tglobale* given, bool without_selection, int mode) {
+    (void)without_selection; // only label runs read it
+    Tglobale& g = given ? *given : globale();
+    try {
+        objects_manager().deselect_all();
+    } catch (...) {
+    }
+    design_pictures_kept pictures;
+    if (!g.select_report_printer(g.printer_main))
+        return 0;
+    if (!g.report_mode) {
+        show_message(QStringLiteral("La stampa di etichette non è disponibile"), job_caption(),
+                     mb::icon_information);
+        return 0;
+    }
+    std::unique_ptr<report_connection> connection;
+    try {
+        connection = std::make_unique<report_connection>(g);
+    } catch (const Abandon&) {
+        set_job_print_status(jobs().current_index, print_status::failed);
+        return print_status::failed;
+    }
+    const int status = open_print_window(g, mode);
+    connection->close(g.commit_transaction);
+    return status;
+}
+
+} // namespace morv

@@ -1,0 +1,103 @@
+// The report tool's records verb, run as a program on a report saved by the test: the
+// opening scripts run, then one line per print section of every logical page.
+
+#include "report_fixture.h"
+#include "walk_data.h"
+
+#include "model/report_file.h"
+#include "model/report_file_objects.h"
+#include "objects/object_records.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace morv::test {
+namespace {
+
+struct tool_run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+tool_run mrvtool(const QStringList& arguments) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("MORVANE_CONFIG_DIR"), config_dir());
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(QStringLiteral(MRVTOOL_PATH), arguments);
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+class MrvtoolRecords : public ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        ASSERT_TRUE(QFileInfo(QStringLiteral(MRVTOOL_PATH)).isExecutable());
+        install_report_file_format();
+        g->dont_write_version = true;
+        data = new_sqlite_file("fatture.db");
+        setup = sqlite_database("db_setup", data);
+        setup->execute(invoice_schema_and_data);
+        setup->execute("CREATE TABLE log (testo VARCHAR(40))");
+        // The report names another file: the tool's -c gives the right one.
+        use_sqlite("/nessuna/cartella/dati.db");
+
+        cl_sezione& customers = main_section(
+            "CLIENTI", "SELECT id, nome FROM clienti WHERE id <= $MASSIMO ORDER BY id");
+        cl_sezione& invoices = add_section(
+            1, "FATTURE", "SELECT numero FROM fatture WHERE cliente = CLIENTI.ID ORDER BY id");
+        // Room for its object, which the reader checks.
+        invoices.top = 3;
+        invoices.height = 3;
+        invoices.group_height = 3;
+        variable(customers, "MASSIMO", variable_kinds::parameter).example_value = "3";
+        variable(customers, "NOME", variable_kinds::database_column);
+        fixed_text(customers, "titolo");
+        variable(invoices, "NUMERO", variable_kinds::database_column);
+        g->sql_pre_01 = {"INSERT INTO log VALUES ('$MASSIMO')"};
+        report = temp_dir() + "/fatture.mrv";
+        ASSERT_TRUE(g->save_report(report));
+    }
+    void TearDown() override {
+        set_object_record_codec(nullptr);
+        set_report_file_format(nullptr);
+        ReportTest::TearDown();
+    }
+    QString data;
+    QString report;
+    std::unique_ptr<Database> setup;
+};
+
+TEST_F(MrvtoolRecords, OneLinePerPrintSection) {
+    const tool_run run =
+        mrvtool({"records", report, "-c", "DATABASE NAME=" + data, "-s", "MASSIMO=2"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.split('\n', Qt::SkipEmptyParts),
+              (QStringList{"1\tCLIENTI\tMASSIMO=2\tNOME=D'Angelo & figli", "1\tFATTURE\tNUMERO=A/1",
+                           "1\tFATTURE\tNUMERO=A/2", "1\tCLIENTI\tMASSIMO=2\tNOME=Perù Import",
+                           "1\tFATTURE\tNUMERO=B/7"}))
+        << run.out.toStdString();
+    EXPECT_EQ(rows_of("db_setup", "SELECT testo FROM log"), QStringList{"testo=2"});
+}
+
+TEST_F(MrvtoolRecords, FailuresAndUsage) {
+    tool_run run = mrvtool({"records", report});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains("Errore durante la connessione a SQLITE") ||
+                run.err.contains("errore durante l'esecuzione"))
+        << run.err.toStdString();
+    run = mrvtool({"records", report, "-s", "ASSENTE=1"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_TRUE(run.err.contains("variabile sconosciuta: ASSENTE"));
+    run = mrvtool({"records"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_TRUE(run.err.contains("uso: mrvtool records FILE"));
+}
+
+} // namespace
+} // namespace morv::test
