@@ -2,6 +2,7 @@
 
 #include "page_composer.h"
 #include "page_outputs.h"
+#include "pre_sql_variables.h"
 #include "print_chain.h"
 #include "print_dialog.h"
 #include "printer.h"
@@ -91,11 +92,22 @@ void report_print_run::prepare_variables(bool with_questions) {
         for (int i = 1; i <= page.object_count; ++i) {
             objs_type* o = record_at(page, i);
             label_obj* l = o ? o->as_label() : nullptr;
-            if (!l || l->text_kind != kind::variabile ||
-                l->variable_kind != variable_kinds::parameter)
+            if (!l || l->text_kind != kind::variabile)
                 continue;
-            if (l->assign_example_at_runtime)
-                l->set_value(l->example_value);
+            if (l->variable_kind == variable_kinds::sql_preprocessed && with_questions) {
+                make_current(n);
+                run_preprocessed_sql_variable(page, *l);
+                continue;
+            }
+            if (l->variable_kind != variable_kinds::parameter)
+                continue;
+            if (l->assign_example_at_runtime) {
+                make_current(n);
+                if (l->parameter_is_sql)
+                    run_sql_default_value(page, *l);
+                else
+                    l->set_value(l->example_value);
+            }
             if (l->runtime_question && with_questions) {
                 make_current(n);
                 if (objects_manager().ask_if(*l))

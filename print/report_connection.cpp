@@ -9,9 +9,13 @@ namespace morv {
 
 report_connection::report_connection(Tglobale& g) {
     apply_connection(g.login_prompt, g.db_alias_or_driver, g.db_use_alias, g.db_params);
-    // The data layer has shown why it could not connect.
-    if (!open_report_database())
-        abandon();
+    if (!open_report_database()) {
+        // A report that names a database stops here: the data layer has shown why.
+        // One without a database prints from the local one.
+        if (!g.db_alias_or_driver.trimmed().isEmpty())
+            abandon();
+        return;
+    }
     open_ = true;
 }
 

@@ -94,6 +94,8 @@ bool ask_runtime_questions(const std::vector<label_obj*>& objects) {
             show_message(QStringLiteral("Valore non valido"), job_caption(), mb::icon_error);
             continue;
         }
+        // A parameter prints its example value: the answer takes its place.
+        o.example_value = answer;
         o.set_value(answer);
         ++k;
     }

@@ -2,11 +2,9 @@
 
 #include "model/globale.h"
 #include "model/key_hook.h"
-#include "objects/object_records.h"
 #include "platform/qt_interaction.h"
-#include "formula/formula_engine.h"
-#include "print/print_layer.h"
 #include "platform/shell.h"
+#include "print/report_engine.h"
 #include "support/system_utils.h"
 #include "support/temporary_files.h"
 
@@ -22,9 +20,7 @@ int main(int argc, char** argv) {
 
     int exit_code = 0;
     try {
-        morv::install_print_layer();
-        morv::install_formula_engine();
-        morv::install_report_file_format();
+        morv::install_report_engine();
         morv::designer_process_startup();
         morv::Tglobale globale(morv::globale_host::designer);
         morv::key_hook_filter key_hook(globale);
@@ -35,6 +31,7 @@ int main(int argc, char** argv) {
     } catch (const morv::process_end& end) {
         exit_code = end.code();
     }
+    morv::shut_down_report_engine();
     morv::delete_registered_temporary_files();
     return exit_code;
 }

@@ -4,14 +4,11 @@
 
 #include "options.h"
 
-#include "data/data_layer.h"
-#include "formula/formula_engine.h"
 #include "model/globale.h"
 #include "model/jobs.h"
 #include "objects/label_obj.h"
-#include "objects/object_records.h"
 #include "objects/objects_manager.h"
-#include "print/print_layer.h"
+#include "print/report_engine.h"
 #include "print/print_run.h"
 #include "print/printer.h"
 #include "print/start_printing.h"
@@ -77,10 +74,7 @@ int run(const mrvprint::options& o) {
     QTemporaryDir pdf_dir;
     if (!o.pdf_file.isEmpty())
         qputenv("MORVANE_PDF_DIR", pdf_dir.path().toLocal8Bit());
-    install_print_layer();
-    install_data_layer();
-    install_formula_engine();
-    install_report_file_format();
+    install_report_engine();
     designer_process_startup();
     Tglobale g(globale_host::runtime);
 
@@ -147,6 +141,10 @@ int main(int argc, char** argv) {
         say(morv::mrvprint::usage());
         return 1;
     }
+    // The session's temporary databases close however the print ended.
+    struct engine_guard {
+        ~engine_guard() { morv::shut_down_report_engine(); }
+    } engine;
     try {
         return run(*options);
     } catch (const morv::process_end& end) {

@@ -292,3 +292,23 @@ TEST_F(RecordWalk, FormulasAreResetPerRecord) {
 
 } // namespace
 } // namespace morv::test
+
+namespace morv::test {
+namespace {
+
+class RecordWalkKeys : public RecordWalk {};
+
+TEST_F(RecordWalkKeys, CtrlShowsEachSectionQueryBeforeItRuns) {
+    cl_sezione& customers = main_section("CLIENTI", "SELECT id FROM clienti WHERE id = 1");
+    add_section(1, "FATTURE", "SELECT id FROM fatture WHERE cliente = CLIENTI.ID ORDER BY id");
+    script().hold_keys({false, true, false, false});
+    walk_records(customers, chain);
+    ASSERT_EQ(script().shown().size(), 2u);
+    EXPECT_EQ(script().shown()[0].caption, "CLIENTI");
+    EXPECT_EQ(script().shown()[0].text, "SELECT id FROM clienti WHERE id = 1");
+    EXPECT_EQ(script().shown()[1].caption, "FATTURE");
+    EXPECT_EQ(script().shown()[1].text, "SELECT id FROM fatture WHERE cliente = 1 ORDER BY id");
+}
+
+} // namespace
+} // namespace morv::test
