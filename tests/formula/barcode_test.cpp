@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
+#include <QLockFile>
 #include <QProcess>
 
 namespace morv::test {
@@ -66,8 +67,12 @@ QString barcode_font_file() {
     const QString file =
         folder +
         "/node_modules/@fontsource/libre-barcode-39/files/libre-barcode-39-latin-400-normal.woff";
+    QDir().mkpath(folder);
+    // The suite runs under two locales at once: one process installs, the other waits.
+    QLockFile lock(folder + "/install.lock");
+    lock.setStaleLockTime(0);
+    lock.lock();
     if (!QFileInfo::exists(file)) {
-        QDir().mkpath(folder);
         QProcess npm;
         npm.start("npm", {"install", "--no-audit", "--no-fund", "--prefix", folder,
                           "@fontsource/libre-barcode-39"});
