@@ -65,16 +65,16 @@ QStringList logical_page_captions(const std::vector<LogicalPageRange>& pages) {
 
 } // namespace
 
-Tdlg_print_report::Tdlg_print_report(QWidget* owner, PrintDialogArgs& args, report_settings& report)
+Tdlg_select_printer::Tdlg_select_printer(QWidget* owner, PrintDialogArgs& args, report_settings& report)
     : QDialog(owner), args_(args), report_(report) {
     setWindowTitle(dialog_caption);
-    setObjectName(QStringLiteral("Tdlg_print_report"));
+    setObjectName(QStringLiteral("Tdlg_select_printer"));
     build();
     preselect();
     update_apply();
 }
 
-void Tdlg_print_report::build() {
+void Tdlg_select_printer::build() {
     auto* layout = new QVBoxLayout(this);
 
     auto* default_row = new QHBoxLayout;
@@ -186,7 +186,7 @@ void Tdlg_print_report::build() {
     layout->addLayout(buttons);
 }
 
-void Tdlg_print_report::preselect() {
+void Tdlg_select_printer::preselect() {
     TPrinter& printer = Printer();
     const auto find = [this](const QString& name) {
         const auto items = printers_->findItems(name, Qt::MatchFixedString);
@@ -211,17 +211,17 @@ void Tdlg_print_report::preselect() {
     preselected_ = highlighted();
 }
 
-QString Tdlg_print_report::highlighted() const {
+QString Tdlg_select_printer::highlighted() const {
     const QListWidgetItem* item = printers_->currentItem();
     return item ? item->text() : QString();
 }
 
-QString Tdlg_print_report::highlighted_printer_name() const {
+QString Tdlg_select_printer::highlighted_printer_name() const {
     const QString entry = highlighted();
     return entry == default_printer_entry() ? remembered_default_printer() : entry;
 }
 
-void Tdlg_print_report::printer_highlighted() {
+void Tdlg_select_printer::printer_highlighted() {
     const QString entry = highlighted();
     if (!entry.isEmpty()) {
         try {
@@ -234,22 +234,22 @@ void Tdlg_print_report::printer_highlighted() {
     update_apply();
 }
 
-void Tdlg_print_report::update_apply() {
+void Tdlg_select_printer::update_apply() {
     apply_->setEnabled(advanced_confirmed_ || highlighted() != preselected_);
 }
 
-void Tdlg_print_report::logical_page_picked(int index) {
+void Tdlg_select_printer::logical_page_picked(int index) {
     if (index < 0 || index >= int(args_.logical_pages.size()))
         return;
     first_page_->setText(QString::number(args_.logical_pages[std::size_t(index)].first_page));
     last_page_->setText(QString::number(args_.logical_pages[std::size_t(index)].last_page));
 }
 
-void Tdlg_print_report::page_typed() {
+void Tdlg_select_printer::page_typed() {
     logical_pages_->setCurrentIndex(-1);
 }
 
-void Tdlg_print_report::current_page_toggled(bool on) {
+void Tdlg_select_printer::current_page_toggled(bool on) {
     if (on) {
         first_page_->setText(QString::number(args_.current_page));
         last_page_->setText(QString::number(args_.current_page));
@@ -258,17 +258,17 @@ void Tdlg_print_report::current_page_toggled(bool on) {
     last_page_->setEnabled(!on);
 }
 
-void Tdlg_print_report::image_toggled(bool on) {
+void Tdlg_select_printer::image_toggled(bool on) {
     if (!on)
         email_->setChecked(false);
 }
 
-void Tdlg_print_report::email_toggled(bool on) {
+void Tdlg_select_printer::email_toggled(bool on) {
     if (on)
         image_->setChecked(true);
 }
 
-void Tdlg_print_report::browse() {
+void Tdlg_select_printer::browse() {
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -280,7 +280,7 @@ void Tdlg_print_report::browse() {
         image_file_->setText(dialog.selectedFiles().first());
 }
 
-void Tdlg_print_report::advanced() {
+void Tdlg_select_printer::advanced() {
     const QString name = highlighted_printer_name();
     if (name.isEmpty())
         return;
@@ -293,13 +293,13 @@ void Tdlg_print_report::advanced() {
     }
 }
 
-void Tdlg_print_report::next_tray() {
+void Tdlg_select_printer::next_tray() {
     if (trays_->count() == 0)
         return;
     trays_->setCurrentIndex((trays_->currentIndex() + 1) % trays_->count());
 }
 
-void Tdlg_print_report::act(Action action) {
+void Tdlg_select_printer::act(Action action) {
     if (!printers_->currentItem()) {
         ui().beep();
         return;
@@ -368,7 +368,7 @@ void Tdlg_print_report::act(Action action) {
     accept();
 }
 
-void Tdlg_print_report::reject() {
+void Tdlg_select_printer::reject() {
     // Whatever "avanzate" selected goes back to the printer the dialog opened with.
     const QString name =
         preselected_ == default_printer_entry() ? remembered_default_printer() : preselected_;
@@ -379,7 +379,7 @@ void Tdlg_print_report::reject() {
     QDialog::reject();
 }
 
-void Tdlg_print_report::keyPressEvent(QKeyEvent* event) {
+void Tdlg_select_printer::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (mods == Qt::AltModifier && event->key() == Qt::Key_F5) {
@@ -432,7 +432,7 @@ bool print_dialog(QWidget* owner, PrintDialogArgs& args, report_settings* report
         return false;
     }
     report_settings fallback;
-    Tdlg_print_report dialog(owner, args, report ? *report : fallback);
+    Tdlg_select_printer dialog(owner, args, report ? *report : fallback);
     if (ui().exec_dialog(dialog) != QDialog::Accepted)
         return false;
     return dialog.printing_confirmed();

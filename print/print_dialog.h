@@ -51,12 +51,12 @@ struct PrintDialogArgs {
     QStringList email_addresses;
 };
 
-class Tdlg_print_report : public QDialog {
+class Tdlg_select_printer : public QDialog {
     Q_OBJECT
 public:
     enum class Action { print, apply, preview };
 
-    Tdlg_print_report(QWidget* owner, PrintDialogArgs& args, report_settings& report);
+    Tdlg_select_printer(QWidget* owner, PrintDialogArgs& args, report_settings& report);
     // The printer highlighted in the list, empty for none.
     QString highlighted() const;
     bool printing_confirmed() const { return confirmed_print_; }

@@ -79,7 +79,7 @@ QString print_window_title(const QString& report_path, const QString& printer, b
     return title.toLower();
 }
 
-Tdlg_stampa_report::Tdlg_stampa_report(Tglobale& g, int mode, int job_index, QWidget* parent)
+Tdlg_print_report::Tdlg_print_report(Tglobale& g, int mode, int job_index, QWidget* parent)
     : QDialog(parent), g_(g), mode_(mode), job_index_(job_index) {
     setWindowTitle(QStringLiteral("Stampa report"));
     run_ = std::make_unique<report_print_run>(g, job_index);
@@ -98,12 +98,12 @@ Tdlg_stampa_report::Tdlg_stampa_report(Tglobale& g, int mode, int job_index, QWi
     render();
 }
 
-Tdlg_stampa_report::~Tdlg_stampa_report() {
+Tdlg_print_report::~Tdlg_print_report() {
     if (!closed_)
         run_->close();
 }
 
-void Tdlg_stampa_report::build() {
+void Tdlg_print_report::build() {
     auto* layout = new QVBoxLayout(this);
     auto* body = new QHBoxLayout;
     index_ = new QTreeWidget(this);
@@ -141,7 +141,7 @@ void Tdlg_stampa_report::build() {
     resize(1000, 800);
 }
 
-void Tdlg_stampa_report::fill_index() {
+void Tdlg_print_report::fill_index() {
     index_->clear();
     std::function<void(QTreeWidgetItem*, const index_node&)> add = [&](QTreeWidgetItem* parent,
                                                                        const index_node& n) {
@@ -162,7 +162,7 @@ void Tdlg_stampa_report::fill_index() {
     }
 }
 
-void Tdlg_stampa_report::index_selected(QTreeWidgetItem* item) {
+void Tdlg_print_report::index_selected(QTreeWidgetItem* item) {
     const int logical = item->data(0, Qt::UserRole).toInt();
     const int id = item->data(0, Qt::UserRole + 1).toInt();
     const auto& pages = run_->pages(logical);
@@ -182,7 +182,7 @@ void Tdlg_stampa_report::index_selected(QTreeWidgetItem* item) {
             }
 }
 
-void Tdlg_stampa_report::go_to_page(int n) {
+void Tdlg_print_report::go_to_page(int n) {
     if (!created_ || n < 1 || n > run_->page_count()) {
         ui().beep();
         if (page_field_)
@@ -195,7 +195,7 @@ void Tdlg_stampa_report::go_to_page(int n) {
     render();
 }
 
-void Tdlg_stampa_report::page_typed() {
+void Tdlg_print_report::page_typed() {
     bool ok = false;
     const int n = page_field_->text().toInt(&ok);
     if (!ok || n < 1 || n > run_->page_count()) {
@@ -206,28 +206,28 @@ void Tdlg_stampa_report::page_typed() {
     go_to_page(n);
 }
 
-void Tdlg_stampa_report::set_zoom(int index) {
+void Tdlg_print_report::set_zoom(int index) {
     zoom_index_ = std::clamp(index, 1, 11);
     refresh_title();
     render();
 }
 
-void Tdlg_stampa_report::toggle_index() {
+void Tdlg_print_report::toggle_index() {
     index_->setVisible(index_->isHidden());
     if (zoom_index_ >= 10)
         render();
 }
 
-bool Tdlg_stampa_report::index_shown() const {
+bool Tdlg_print_report::index_shown() const {
     return !index_->isHidden();
 }
 
-void Tdlg_stampa_report::refresh_title() {
+void Tdlg_print_report::refresh_title() {
     setWindowTitle(print_window_title(g_.file_name, Printer().printer_name(), mode_ == 0,
                                       zoom_table(zoom_index_).name));
 }
 
-QSize Tdlg_stampa_report::paper_size_px(int logical, double factor) const {
+QSize Tdlg_print_report::paper_size_px(int logical, double factor) const {
     // Tenths of a millimetre: the report's fixed size, else the printer's paper.
     double width_mm = g_.phisical_page_width / 10.0, height_mm = g_.phisical_page_height / 10.0;
     if (width_mm <= 0 || height_mm <= 0) {
@@ -248,7 +248,7 @@ QSize Tdlg_stampa_report::paper_size_px(int logical, double factor) const {
             int(misure_round(height_mm / 25.4 * design_ppi_y() * factor))};
 }
 
-QImage Tdlg_stampa_report::render_page(int n, double factor) {
+QImage Tdlg_print_report::render_page(int n, double factor) {
     const int logical = run_->logical_page_of(n);
     const QSize paper = paper_size_px(logical, factor);
     QImage image(paper.width() + 2 * frame_offset, paper.height() + 2 * frame_offset,
@@ -266,7 +266,7 @@ QImage Tdlg_stampa_report::render_page(int n, double factor) {
     return image;
 }
 
-void Tdlg_stampa_report::render() {
+void Tdlg_print_report::render() {
     if (!created_)
         return;
     double factor = zoom_table(zoom_index_).factor;
@@ -288,13 +288,13 @@ void Tdlg_stampa_report::render() {
     slider_->setValue(current_page_);
 }
 
-void Tdlg_stampa_report::resizeEvent(QResizeEvent* event) {
+void Tdlg_print_report::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (zoom_index_ >= 10)
         render();
 }
 
-void Tdlg_stampa_report::keyPressEvent(QKeyEvent* e) {
+void Tdlg_print_report::keyPressEvent(QKeyEvent* e) {
     const bool keypad = e->modifiers() & Qt::KeypadModifier;
     auto scroll = [this](QScrollBar* bar, int direction) {
         const int step = int((bar->maximum() - bar->minimum()) / 4 / std::max(zoom_factor_, 0.05));
@@ -376,7 +376,7 @@ void Tdlg_stampa_report::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-void Tdlg_stampa_report::choose_zoom() {
+void Tdlg_print_report::choose_zoom() {
     QDialog dialog(this);
     dialog.setWindowTitle(QStringLiteral("Fatture di zoom"));
     auto* layout = new QVBoxLayout(&dialog);
@@ -399,13 +399,13 @@ void Tdlg_stampa_report::choose_zoom() {
     set_zoom(row == 0 ? 11 : row == 1 ? 10 : row - 1);
 }
 
-bool Tdlg_stampa_report::print_now() {
+bool Tdlg_print_report::print_now() {
     if (!created_)
         return false;
     return run_->print();
 }
 
-void Tdlg_stampa_report::done(int result) {
+void Tdlg_print_report::done(int result) {
     if (!closed_) {
         run_->close();
         closed_ = true;
@@ -419,7 +419,7 @@ int open_print_window(Tglobale& g, int mode) {
     const QString printer_before = Printer().printer_name();
     const QString report_printer = g.printer_main;
     {
-        Tdlg_stampa_report window(g, mode, job);
+        Tdlg_print_report window(g, mode, job);
         if (window.created()) {
             if (mode == 0)
                 ui().exec_dialog(window);

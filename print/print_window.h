@@ -32,13 +32,13 @@ const zoom_entry& zoom_table(int index);
 QString print_window_title(const QString& report_path, const QString& printer, bool preview,
                            const QString& zoom_name);
 
-class Tdlg_stampa_report : public QDialog {
+class Tdlg_print_report : public QDialog {
     Q_OBJECT
 public:
     // Paginates with runtime questions; the window exists only when that succeeded
     // (created() tells).
-    Tdlg_stampa_report(Tglobale& g, int mode, int job_index, QWidget* parent = nullptr);
-    ~Tdlg_stampa_report() override;
+    Tdlg_print_report(Tglobale& g, int mode, int job_index, QWidget* parent = nullptr);
+    ~Tdlg_print_report() override;
 
     bool created() const { return created_; }
     report_print_run& run() { return *run_; }

@@ -52,7 +52,12 @@ int start_printing(Tglobale* given, bool without_selection, int mode) {
         return print_status::failed;
     }
     const int status = open_print_window(g, mode);
-    connection->close(g.commit_transaction);
+    try {
+        connection->close(g.commit_transaction);
+    } catch (const Abandon&) {
+    } catch (...) {
+        show_error(QStringLiteral("Errore durante la chiusura della stampa"), job_caption(), error_flags);
+    }
     return status;
 }
 

@@ -25,7 +25,7 @@ protected:
         invoices = 20;
         DemoTest::SetUp();
         connection = std::make_unique<report_connection>(*g);
-        window = std::make_unique<Tdlg_stampa_report>(*g, 0, 1);
+        window = std::make_unique<Tdlg_print_report>(*g, 0, 1);
     }
     void TearDown() override {
         window.reset();
@@ -33,7 +33,7 @@ protected:
         DemoTest::TearDown();
     }
     std::unique_ptr<report_connection> connection;
-    std::unique_ptr<Tdlg_stampa_report> window;
+    std::unique_ptr<Tdlg_print_report> window;
 };
 
 TEST_F(Preview, OpensOnTheFirstPageWithTheSliderOverAllPages) {
