@@ -1,48 +1,15 @@
 #include "call_parameters.h"
 
+#include "support/formula_text.h"
+
 namespace morv::detail {
+
+using morv::escaped_quote_at;
+using morv::parameter_end;
 
 namespace {
 
 const QStringView verbatim_mark = u"\\#";
-
-bool escaped_quote_at(QStringView text, qsizetype i) {
-    return i + 1 < text.size() && text[i] == QLatin1Char('\\') && text[i + 1] == QLatin1Char('"');
-}
-
-QStringView trimmed(QStringView text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start] == QLatin1Char(' ') || text[start] == QLatin1Char('\t')))
-        ++start;
-    while (end > start && (text[end - 1] == QLatin1Char(' ') || text[end - 1] == QLatin1Char('\t')))
-        --end;
-    return text.mid(start, end - start);
-}
-
-// The first "," or ")" outside quoted words at depth 0, -1 when none.
-qsizetype parameter_end(QStringView text) {
-    bool in_word = false;
-    int depth = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (escaped_quote_at(text, i)) {
-            ++i;
-            continue;
-        }
-        const QChar c = text[i];
-        if (c == QLatin1Char('"'))
-            in_word = !in_word;
-        if (in_word)
-            continue;
-        if (depth <= 0 && (c == QLatin1Char(',') || c == QLatin1Char(')')))
-            return i;
-        if (c == QLatin1Char('('))
-            ++depth;
-        else if (c == QLatin1Char(')'))
-            --depth;
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -78,7 +45,7 @@ qsizetype call_end(QStringView text) {
 bool split_call_parameters(QStringView text, std::vector<QString>& out, int max, int& failed_at) {
     out.clear();
     for (;;) {
-        text = trimmed(text);
+        text = trim_blanks(text);
         if (text.isEmpty() || text.startsWith(QLatin1Char(')')))
             return true;
         failed_at = int(out.size()) + 1;
@@ -89,7 +56,7 @@ bool split_call_parameters(QStringView text, std::vector<QString>& out, int max,
             if (close < 0)
                 return false;
             out.push_back(text.mid(2, close - 2).toString());
-            text = trimmed(text.mid(close + 2));
+            text = trim_blanks(text.mid(close + 2));
             if (text.startsWith(QLatin1Char(',')))
                 text = text.mid(1);
             continue;

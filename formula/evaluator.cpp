@@ -1,6 +1,6 @@
 #include "evaluator.h"
 
-#include "formula_text.h"
+#include "support/formula_text.h"
 
 #include "objects/number_format.h"
 #include "support/errors.h"

@@ -3,7 +3,7 @@
 
 #include "evaluator.h"
 #include "formula_context.h"
-#include "formula_text.h"
+#include "support/formula_text.h"
 #include "function_library.h"
 #include "function_table.h"
 
@@ -41,30 +41,6 @@ bool ends_name(QChar c) {
     default:
         return false;
     }
-}
-
-// The first "," or ")" outside quoted words at parenthesis depth 0 or below.
-qsizetype parameter_end(QStringView text) {
-    bool in_word = false;
-    int depth = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (escaped_quote_at(text, i)) {
-            ++i;
-            continue;
-        }
-        const QChar c = text[i];
-        if (c == QLatin1Char('"'))
-            in_word = !in_word;
-        if (in_word)
-            continue;
-        if (depth <= 0 && (c == QLatin1Char(',') || c == QLatin1Char(')')))
-            return i;
-        if (c == QLatin1Char('('))
-            ++depth;
-        else if (c == QLatin1Char(')'))
-            --depth;
-    }
-    return -1;
 }
 
 // Splits the parameters after the "(" of a call; the formula is left after the call's

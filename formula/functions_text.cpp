@@ -1,7 +1,7 @@
 // Functions on texts, dates written as texts and the Italian tax code.
 
 #include "conversions.h"
-#include "formula_text.h"
+#include "support/formula_text.h"
 #include "function_library.h"
 
 #include "support/data.h"

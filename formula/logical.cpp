@@ -1,7 +1,7 @@
 // Logical expressions (comparisons joined by "&&" and "||") and IF( ; ; ).
 
 #include "evaluator.h"
-#include "formula_text.h"
+#include "support/formula_text.h"
 
 #include "objects/number_format.h"
 #include "support/errors.h"

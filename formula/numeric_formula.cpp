@@ -3,7 +3,7 @@
 
 #include "arithmetic.h"
 #include "evaluator.h"
-#include "formula_text.h"
+#include "support/formula_text.h"
 
 #include "objects/number_format.h"
 

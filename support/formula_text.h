@@ -43,6 +43,10 @@ QString remove_blanks(const QString& text);
 // Without leading and trailing blanks and tabs.
 QStringView trim_blanks(QStringView text);
 
+// The first "," or ")" outside quoted words at parenthesis depth 0 or below: where a
+// call's parameter ends.
+qsizetype parameter_end(QStringView text);
+
 // Every occurrence of `from` replaced by `to`; an empty `from` changes nothing.
 QString replace_all(const QString& text, const QString& from, const QString& to, bool ignore_case);
 

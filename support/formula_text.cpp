@@ -147,4 +147,27 @@ QString restore_escaped_quotes(QString text) {
     return text.replace(escaped_quote_mark, QLatin1Char('"'));
 }
 
+qsizetype parameter_end(QStringView text) {
+    bool in_word = false;
+    int depth = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (escaped_quote_at(text, i)) {
+            ++i;
+            continue;
+        }
+        const QChar c = text[i];
+        if (c == QLatin1Char('"'))
+            in_word = !in_word;
+        if (in_word)
+            continue;
+        if (depth <= 0 && (c == QLatin1Char(',') || c == QLatin1Char(')')))
+            return i;
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+    }
+    return -1;
+}
+
 } // namespace morv

@@ -1,4 +1,4 @@
-#include "formula/formula_text.h"
+#include "support/formula_text.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +50,16 @@ TEST(FormulaText, ReplaceAll) {
     EXPECT_EQ(replace_all("Roma e ROMA", "roma", "Milano", false), "Roma e ROMA");
     EXPECT_EQ(replace_all("abc", "", "x", true), "abc");
     EXPECT_EQ(restore_escaped_quotes(protect_escaped_quotes(u"a\\\"b")), "a\"b");
+}
+
+TEST(FormulaText, ParameterEnd) {
+    struct {
+        const char* text;
+        qsizetype at;
+    } cases[] = {{"a, b)", 1}, {"f(x, y), z", 7}, {"\"a,b\", c", 5}, {"\"\\\",\", d", 5},
+                 {"(a)", -1}, {"a)", 1}, {"", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(parameter_end(QString::fromUtf8(c.text)), c.at) << c.text;
 }
 
 } // namespace
