@@ -5,6 +5,7 @@
 #include "objects_scope.h"
 #include "valuta.h"
 
+#include "data/sql_substitution.h"
 #include "objects/formula_port.h"
 
 namespace morv {
@@ -29,6 +30,11 @@ public:
         r.ok = evaluator().evaluate_logical(expression, mode == formula_mode::check, r.message,
                                             r.value);
         return r;
+    }
+
+    // Macros and the section's references are expanded before a formula is evaluated.
+    QString prepare_formula(const QString& formula, int section) override {
+        return prepare_formula_text(formula, section);
     }
 };
 
