@@ -12,7 +12,7 @@ PACKAGES=(
   unixodbc unixodbc-dev odbc-postgresql libsqliteodbc postgresql
   python3 python3-aiosmtpd python3-dbfread dbview
   xdg-utils libfile-mimeinfo-perl shared-mime-info fonts-dejavu-core fonts-liberation2 fontconfig
-  poppler-utils zbar-tools locales sqlite3 libsqlite3-dev
+  poppler-utils zbar-tools locales sqlite3 libsqlite3-dev time
   clang libclang-rt-14-dev
 )
 
