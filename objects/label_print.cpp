@@ -135,11 +135,11 @@ bool label_obj::print_object(print_request& r) {
                 chosen_size = shrink_font_size(text, current, measure, object_width, min_font_size);
             used.setPointSizeF(chosen_size);
         }
-        const QFontMetricsF metrics(used, &measure);
+        const text_measure widths(used, &measure);
         const text_line tl =
-            take_line(text, metrics, auto_size ? page_width : object_width, multi_line);
+            take_line(text, widths, auto_size ? page_width : object_width, multi_line);
         const bool rest_has_text = multi_line && !tl.rest.isEmpty();
-        const int text_width = px(metrics.horizontalAdvance(tl.line));
+        const int text_width = px(widths.advance(tl.line));
 
         int offset = 0;
         const bool paragraph_end = tl.rest.isEmpty() || tl.hard_break;
@@ -153,8 +153,8 @@ bool label_obj::print_object(print_request& r) {
         const int line_left =
             centred ? std::max((page_width - (auto_size ? text_width : object_width)) / 2, 0)
                     : object_left;
-        const int line_top = baseline - px(metrics.ascent());
-        const int line_height = row_height > 0 ? row_height : px(metrics.lineSpacing());
+        const int line_top = baseline - px(widths.metrics().ascent());
+        const int line_height = row_height > 0 ? row_height : px(widths.metrics().lineSpacing());
 
         if (move_up_when_empty && (hidden_now || (tl.line.isEmpty() && !rest_has_text)))
             shift -= line_height;

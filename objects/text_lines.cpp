@@ -3,6 +3,8 @@
 #include "model/misure.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QPaintDevice>
 
 namespace morv {
 
@@ -74,8 +76,78 @@ double shrink_font_size(const QString& text, const QFont& font, const QPaintDevi
     return std::max<double>(size, std::min<double>(min_size, font.pointSizeF()));
 }
 
+namespace {
+
+// Widths by font and device, then by text; emptied when it grows large.
+QHash<QString, QHash<QString, double>>& width_cache() {
+    static QHash<QString, QHash<QString, double>> cache;
+    return cache;
+}
+int cached_widths = 0;
+constexpr int max_cached_widths = 100000;
+
+template <class Advance>
+text_line take_line_with(const QString& text, Advance&& advance, double available_width,
+                         bool multi_line);
+
+} // namespace
+
+text_measure::text_measure(const QFont& font, const QPaintDevice* device) : font_(font), device_(device) {
+    // Building a font's key is costly too; consecutive lines mostly share their font.
+    static QFont last_font;
+    static int last_dpi_x = -1, last_dpi_y = -1;
+    static QString last_key;
+    const int dpi_x = device ? device->logicalDpiX() : 0;
+    const int dpi_y = device ? device->logicalDpiY() : 0;
+    if (last_key.isEmpty() || dpi_x != last_dpi_x || dpi_y != last_dpi_y || !(font == last_font)) {
+        last_font = font;
+        last_dpi_x = dpi_x;
+        last_dpi_y = dpi_y;
+        last_key = font.key() + QStringLiteral("@%1x%2").arg(dpi_x).arg(dpi_y);
+    }
+    key_ = last_key;
+}
+
+const QFontMetricsF& text_measure::metrics() const {
+    if (!metrics_)
+        metrics_.emplace(font_, const_cast<QPaintDevice*>(device_));
+    return *metrics_;
+}
+
+double text_measure::advance(const QString& text) const {
+    QHash<QString, double>& widths = width_cache()[key_];
+    const auto found = widths.constFind(text);
+    if (found != widths.constEnd())
+        return *found;
+    const double width = metrics().horizontalAdvance(text);
+    if (cached_widths >= max_cached_widths) {
+        width_cache().clear();
+        cached_widths = 0;
+        width_cache()[key_].insert(text, width);
+    } else {
+        widths.insert(text, width);
+    }
+    ++cached_widths;
+    return width;
+}
+
 text_line take_line(const QString& text, const QFontMetricsF& metrics, double available_width,
                     bool multi_line) {
+    return take_line_with(
+        text, [&](const QString& t) { return metrics.horizontalAdvance(t); }, available_width, multi_line);
+}
+
+text_line take_line(const QString& text, const text_measure& measure, double available_width,
+                    bool multi_line) {
+    return take_line_with(
+        text, [&](const QString& t) { return measure.advance(t); }, available_width, multi_line);
+}
+
+namespace {
+
+template <class Advance>
+text_line take_line_with(const QString& text, Advance&& advance, double available_width,
+                         bool multi_line) {
     text_line result;
     const int pair = hard_break_at(text);
     if (pair >= 0) {
@@ -86,11 +158,10 @@ text_line take_line(const QString& text, const QFontMetricsF& metrics, double av
         result.line = text;
     }
 
-    if (result.line.size() > 1 && metrics.horizontalAdvance(result.line) > available_width) {
+    if (result.line.size() > 1 && advance(result.line) > available_width) {
         // The longest head that fits, at least one character so that the text advances.
         int fits = 1;
-        while (fits < result.line.size() &&
-               metrics.horizontalAdvance(result.line.left(fits + 1)) <= available_width)
+        while (fits < result.line.size() && advance(result.line.left(fits + 1)) <= available_width)
             ++fits;
         result.rest = result.line.mid(fits) +
                       (result.hard_break ? QStringLiteral("\r\n") : QString()) + result.rest;
@@ -128,6 +199,8 @@ text_line take_line(const QString& text, const QFontMetricsF& metrics, double av
     }
     return result;
 }
+
+} // namespace
 
 QString advance_past(const QString& text, const QString& printed_line) {
     QString line = printed_line;

@@ -4,12 +4,13 @@
 // width, word wrap, the advance to the next line and the spread of justified lines.
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
-class QFontMetricsF;
 class QPaintDevice;
 
 namespace morv {
@@ -33,10 +34,27 @@ struct text_line {
     bool cut = false;
 };
 
+// Measures texts in one font on one device. Widths are remembered process-wide: a print
+// measures the same texts again on every record and every page, and shaping is costly.
+class text_measure {
+public:
+    text_measure(const QFont& font, const QPaintDevice* device);
+    double advance(const QString& text) const;
+    const QFontMetricsF& metrics() const;
+
+private:
+    QFont font_;
+    const QPaintDevice* device_;
+    mutable std::optional<QFontMetricsF> metrics_;
+    QString key_;
+};
+
 // Takes the next line from the head of the text: a hard break at the first CR LF (or
 // LF CR), a cut where the available width ends and, for multi-line objects, the word wrap
 // that moves the cut back to a blank or punctuation.
 text_line take_line(const QString& text, const QFontMetricsF& metrics, double available_width,
+                    bool multi_line);
+text_line take_line(const QString& text, const text_measure& measure, double available_width,
                     bool multi_line);
 
 // The text after a printed line: past the line, trimmed, and past the line break pair
