@@ -1,6 +1,7 @@
 // The report tool's records verb, run as a program on a report saved by the test: the
 // opening scripts run, then one line per print section of every logical page.
 
+#include "testkit/mrvtool_run.h"
 #include "report_fixture.h"
 #include "walk_data.h"
 
@@ -14,30 +15,11 @@
 namespace morv::test {
 namespace {
 
-struct tool_run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-tool_run mrvtool(const QStringList& arguments) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("MORVANE_CONFIG_DIR"), config_dir());
-    p.setProcessEnvironment(env);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start(QStringLiteral(MRVTOOL_PATH), arguments);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
 class MrvtoolRecords : public ReportTest {
 protected:
     void SetUp() override {
         ReportTest::SetUp();
-        ASSERT_TRUE(QFileInfo(QStringLiteral(MRVTOOL_PATH)).isExecutable());
+        ASSERT_TRUE(QFileInfo(mrvtool_path()).isExecutable());
         install_report_file_format();
         g->dont_write_version = true;
         data = new_sqlite_file("fatture.db");
@@ -75,7 +57,7 @@ protected:
 
 TEST_F(MrvtoolRecords, OneLinePerPrintSection) {
     const tool_run run =
-        mrvtool({"records", report, "-c", "DATABASE NAME=" + data, "-s", "MASSIMO=2"});
+        run_mrvtool({"records", report, "-c", "DATABASE NAME=" + data, "-s", "MASSIMO=2"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.split('\n', Qt::SkipEmptyParts),
               (QStringList{"1\tCLIENTI\tMASSIMO=2\tNOME=D'Angelo & figli", "1\tFATTURE\tNUMERO=A/1",
@@ -86,15 +68,15 @@ TEST_F(MrvtoolRecords, OneLinePerPrintSection) {
 }
 
 TEST_F(MrvtoolRecords, FailuresAndUsage) {
-    tool_run run = mrvtool({"records", report});
+    tool_run run = run_mrvtool({"records", report});
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.err.contains("Errore durante la connessione a SQLITE") ||
                 run.err.contains("errore durante l'esecuzione"))
         << run.err.toStdString();
-    run = mrvtool({"records", report, "-s", "ASSENTE=1"});
+    run = run_mrvtool({"records", report, "-s", "ASSENTE=1"});
     EXPECT_EQ(run.code, 2);
     EXPECT_TRUE(run.err.contains("variabile sconosciuta: ASSENTE"));
-    run = mrvtool({"records"});
+    run = run_mrvtool({"records"});
     EXPECT_EQ(run.code, 2);
     EXPECT_TRUE(run.err.contains("uso: mrvtool records FILE"));
 }

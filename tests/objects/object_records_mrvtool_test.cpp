@@ -1,5 +1,6 @@
 // The report tool's verbs check, upgrade and dump, run as a program.
 
+#include "testkit/mrvtool_run.h"
 #include "object_records_testing.h"
 
 #include "model/page_file.h"
@@ -14,32 +15,6 @@
 namespace morv::test {
 namespace {
 
-struct tool_run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-QString tool_path() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../../apps/mrvtool/mrvtool");
-}
-
-tool_run mrvtool(const QStringList& arguments) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("MORVANE_CONFIG_DIR"), config_dir());
-    env.remove(QStringLiteral("MORVANE_PDF_PRINTER"));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    // Questions would wait for an answer on a terminal; the tool must not ask any.
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start(tool_path(), arguments);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
 QString fixture(const QString& name) {
     return source_dir() + "/tests/model/fixtures/report_file/" + name;
 }
@@ -48,7 +23,7 @@ class MrvtoolTest : public ObjectRecordsTest {
 protected:
     void SetUp() override {
         ObjectRecordsTest::SetUp();
-        ASSERT_TRUE(QFileInfo(tool_path()).isExecutable()) << tool_path().toStdString();
+        ASSERT_TRUE(QFileInfo(mrvtool_path()).isExecutable()) << mrvtool_path().toStdString();
     }
 };
 
@@ -58,13 +33,13 @@ TEST_F(MrvtoolTest, CheckSaysOkWithTheVersionOrTheMessage) {
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("File formato MORVANE\r\n 571\r\nx\r\n");
     broken.close();
-    const tool_run ok = mrvtool({"check", path("vecchio.mrv"), fixture("report_v563.MRV")});
+    const tool_run ok = run_mrvtool({"check", path("vecchio.mrv"), fixture("report_v563.MRV")});
     EXPECT_EQ(ok.code, 0) << ok.err;
     EXPECT_EQ(ok.out, path("vecchio.mrv") + ": OK, versione 256\n" + fixture("report_v563.MRV") +
                           ": OK, versione 563\n");
 
     const tool_run bad =
-        mrvtool({"check", path("vecchio.mrv"), path("rotto.mrv"), fixture("report_v600.MRV")});
+        run_mrvtool({"check", path("vecchio.mrv"), path("rotto.mrv"), fixture("report_v600.MRV")});
     EXPECT_EQ(bad.code, 1);
     const QStringList lines = bad.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3) << bad.out;
@@ -77,7 +52,7 @@ TEST_F(MrvtoolTest, CheckSaysOkWithTheVersionOrTheMessage) {
 TEST_F(MrvtoolTest, CheckReadsLogicalPageFiles) {
     g->page_info[1].external_file = path("pagina.vxp");
     ASSERT_TRUE(export_logical_page(1, false));
-    const tool_run run = mrvtool({"check", path("pagina.vxp")});
+    const tool_run run = run_mrvtool({"check", path("pagina.vxp")});
     EXPECT_EQ(run.code, 0) << run.out << run.err;
     EXPECT_EQ(run.out, path("pagina.vxp") + ": OK, versione 571\n");
 }
@@ -85,7 +60,7 @@ TEST_F(MrvtoolTest, CheckReadsLogicalPageFiles) {
 TEST_F(MrvtoolTest, UpgradeWritesVersion571InPlaceWithABackup) {
     ASSERT_TRUE(QFile::copy(fixture("report_v525.MRV"), path("r.mrv")));
     const QByteArray old = file_bytes(path("r.mrv"));
-    const tool_run run = mrvtool({"upgrade", path("r.mrv")});
+    const tool_run run = run_mrvtool({"upgrade", path("r.mrv")});
     EXPECT_EQ(run.code, 0) << run.out << run.err;
     EXPECT_EQ(run.out, path("r.mrv") + ": versione 525 -> 571\n");
     EXPECT_EQ(file_bytes(path("r.~MR")), old);
@@ -93,8 +68,8 @@ TEST_F(MrvtoolTest, UpgradeWritesVersion571InPlaceWithABackup) {
     EXPECT_EQ(lines[1], " 571");
 
     // The upgraded report holds the same model, except the version and a new history line.
-    const tool_run before = mrvtool({"dump", path("r.~MR")});
-    const tool_run after = mrvtool({"dump", path("r.mrv")});
+    const tool_run before = run_mrvtool({"dump", path("r.~MR")});
+    const tool_run after = run_mrvtool({"dump", path("r.mrv")});
     ASSERT_EQ(after.code, 0) << after.err;
     QJsonObject a = QJsonDocument::fromJson(before.out.toUtf8()).object();
     QJsonObject b = QJsonDocument::fromJson(after.out.toUtf8()).object();
@@ -119,13 +94,13 @@ TEST_F(MrvtoolTest, UpgradeWritesVersion571InPlaceWithABackup) {
 TEST_F(MrvtoolTest, UpgradeToAnotherFileLeavesTheSourceAlone) {
     ASSERT_TRUE(QFile::copy(fixture("report_v263.MRV"), path("in.mrv")));
     const QByteArray old = file_bytes(path("in.mrv"));
-    const tool_run run = mrvtool({"upgrade", path("in.mrv"), path("out.mrv")});
+    const tool_run run = run_mrvtool({"upgrade", path("in.mrv"), path("out.mrv")});
     EXPECT_EQ(run.code, 0) << run.out << run.err;
     EXPECT_EQ(file_bytes(path("in.mrv")), old);
     EXPECT_FALSE(QFileInfo::exists(path("in.~MR")));
-    const tool_run check = mrvtool({"check", path("out.mrv")});
+    const tool_run check = run_mrvtool({"check", path("out.mrv")});
     EXPECT_EQ(check.out, path("out.mrv") + ": OK, versione 571\n");
-    EXPECT_EQ(mrvtool({"upgrade", fixture("report_v600.MRV"), path("x.mrv")}).code, 1);
+    EXPECT_EQ(run_mrvtool({"upgrade", fixture("report_v600.MRV"), path("x.mrv")}).code, 1);
     EXPECT_FALSE(QFileInfo::exists(path("x.mrv")));
 }
 
@@ -138,7 +113,7 @@ TEST_F(MrvtoolTest, DumpShowsObjectsWithGeometryInCentimetres) {
     image.picture = QImage(8, 4, QImage::Format_RGB32);
     image.picture.fill(Qt::red);
     ASSERT_TRUE(g->save_report(path("d.mrv")));
-    const tool_run run = mrvtool({"dump", path("d.mrv")});
+    const tool_run run = run_mrvtool({"dump", path("d.mrv")});
     ASSERT_EQ(run.code, 0) << run.err;
     const QJsonObject dump = QJsonDocument::fromJson(run.out.toUtf8()).object();
     const QJsonArray objects = dump["pages"].toArray()[0].toObject()["objects"].toArray();
@@ -152,8 +127,8 @@ TEST_F(MrvtoolTest, DumpShowsObjectsWithGeometryInCentimetres) {
     EXPECT_EQ(picture["width"].toInt(), 8);
     EXPECT_EQ(picture["sha1"].toString().size(), 40);
     // Stable: the same file dumps the same text.
-    EXPECT_EQ(mrvtool({"dump", path("d.mrv")}).out, run.out);
-    EXPECT_EQ(mrvtool({"dump"}).code, 2);
+    EXPECT_EQ(run_mrvtool({"dump", path("d.mrv")}).out, run.out);
+    EXPECT_EQ(run_mrvtool({"dump"}).code, 2);
 }
 
 } // namespace

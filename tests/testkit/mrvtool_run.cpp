@@ -1,0 +1,33 @@
+#include "mrvtool_run.h"
+
+#include "testkit.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace morv::test {
+
+QString mrvtool_path() {
+#ifdef MRVTOOL_PATH
+    return QStringLiteral(MRVTOOL_PATH);
+#else
+    return QString();
+#endif
+}
+
+tool_run run_mrvtool(const QStringList& arguments) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("MORVANE_CONFIG_DIR"), config_dir());
+    env.remove(QStringLiteral("MORVANE_PDF_PRINTER"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(mrvtool_path(), arguments);
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace morv::test

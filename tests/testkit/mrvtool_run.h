@@ -1,0 +1,22 @@
+#pragma once
+// Runs the report tool of this build as a separate process, the way an author does.
+
+#include <QString>
+#include <QStringList>
+
+namespace morv::test {
+
+struct tool_run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// Where this build's mrvtool is.
+QString mrvtool_path();
+
+// mrvtool with the given arguments: offscreen, the running test's configuration folder,
+// the built-in PDF printer present and no standard input (the tool must ask nothing).
+tool_run run_mrvtool(const QStringList& arguments);
+
+} // namespace morv::test
