@@ -18,6 +18,9 @@ public:
     int message_box(const QString&, const QString&, unsigned flags) override {
         return default_answer_of(flags);
     }
+    int choose(const QString&, const QString&, const QStringList&, int default_index, Icon) override {
+        return default_index;
+    }
     int error_dialog(const QString&, const QString&, unsigned) override { return answer::ok; }
     bool edit_form(const QString&, std::vector<FormField>&) override { return false; }
     int exec_dialog(QDialog&) override { return 0; }

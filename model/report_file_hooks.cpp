@@ -45,12 +45,15 @@ void set_page_save_question(page_save_question f) {
 page_save_choice ask_page_save(const QString& text) {
     if (question())
         return question()(text);
-    switch (show_message(text, job_caption(), mb::yes_no_cancel | mb::icon_question)) {
-    case answer::yes:
+    ui().beep();
+    switch (ui().choose(text, job_caption(),
+                        {QStringLiteral("Salva"), QStringLiteral("Non salvare"), QStringLiteral("Salva tutte")},
+                        0, Icon::question)) {
+    case 0:
         return page_save_choice::save;
-    case answer::no:
+    case 1:
         return page_save_choice::skip;
-    case answer::cancel:
+    case 2:
         return page_save_choice::save_all;
     default:
         return page_save_choice::stop;

@@ -97,6 +97,35 @@ int QtInteraction::message_box(const QString& text, const QString& caption, unsi
     return message_box_result(*box);
 }
 
+std::unique_ptr<QMessageBox> build_choice_box(const QString& text, const QString& caption,
+                                              const QStringList& buttons, int default_index,
+                                              Icon icon, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(owner_or_active(parent));
+    box->setWindowTitle(caption);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(screen_text(text));
+    box->setIcon(qt_icon(icon));
+    box->setWindowModality(Qt::ApplicationModal);
+    for (int i = 0; i < buttons.size(); ++i) {
+        QPushButton* button = box->addButton(buttons[i], QMessageBox::AcceptRole);
+        if (i == default_index)
+            box->setDefaultButton(button);
+    }
+    return box;
+}
+
+int QtInteraction::choose(const QString& text, const QString& caption, const QStringList& buttons,
+                          int default_index, Icon icon) {
+    auto box = build_choice_box(text, caption, buttons, default_index, icon);
+    box->exec();
+    const QList<QAbstractButton*> shown = box->buttons();
+    // Qt keeps the buttons in the order they were added.
+    for (int i = 0; i < shown.size(); ++i)
+        if (shown[i] == box->clickedButton())
+            return i;
+    return -1;
+}
+
 int QtInteraction::error_dialog(const QString& text, const QString& caption, unsigned flags) {
     Tdlg_error_dialog dialog(owner_or_active(nullptr), flags, caption, text);
     dialog.exec();

@@ -14,6 +14,8 @@ namespace morv {
 class QtInteraction : public Interaction {
 public:
     int message_box(const QString& text, const QString& caption, unsigned flags) override;
+    int choose(const QString& text, const QString& caption, const QStringList& buttons,
+               int default_index, Icon icon) override;
     int error_dialog(const QString& text, const QString& caption, unsigned flags) override;
     bool edit_form(const QString& title, std::vector<FormField>& fields) override;
     int exec_dialog(QDialog& dialog) override;
@@ -38,5 +40,10 @@ std::unique_ptr<QMessageBox> build_message_box(const QString& text, const QStrin
                                                unsigned flags, QWidget* parent = nullptr);
 // The answer:: code of the button that closed the box (answer::closed when none did).
 int message_box_result(const QMessageBox& box);
+
+// The box of a choice: one button per caption, in order, the default one marked.
+std::unique_ptr<QMessageBox> build_choice_box(const QString& text, const QString& caption,
+                                              const QStringList& buttons, int default_index,
+                                              Icon icon, QWidget* parent = nullptr);
 
 } // namespace morv

@@ -47,6 +47,17 @@ int ScriptedInteraction::message_box(const QString& text, const QString& caption
     return m.answer;
 }
 
+int ScriptedInteraction::choose(const QString& text, const QString& caption, const QStringList& buttons,
+                                int default_index, Icon icon) {
+    ShownMessage m{ShownMessage::Kind::choice, caption, text, icon, {}, 0, default_index, buttons};
+    if (!choices_.empty()) {
+        m.answer = choices_.front();
+        choices_.pop_front();
+    }
+    shown_.push_back(m);
+    return m.answer;
+}
+
 int ScriptedInteraction::error_dialog(const QString& text, const QString& caption, unsigned flags) {
     ShownMessage m{ShownMessage::Kind::error_dialog, caption, text, Icon::error,
                    error_dialog_buttons(flags), flags, 0};

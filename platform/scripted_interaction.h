@@ -10,7 +10,7 @@
 namespace morv {
 
 struct ShownMessage {
-    enum class Kind { message, error_dialog, form, dialog };
+    enum class Kind { message, choice, error_dialog, form, dialog };
     Kind kind = Kind::message;
     QString caption;
     QString text;
@@ -18,6 +18,7 @@ struct ShownMessage {
     std::vector<int> buttons; // results of the buttons shown, in order
     unsigned flags = 0;
     int answer = 0; // what the script answered
+    QStringList button_captions; // for a choice: the captions, in order
 };
 
 class ScriptedInteraction : public Interaction {
@@ -25,6 +26,8 @@ public:
     // Answers for message boxes and error dialogs, in order; an empty queue gives each
     // box its default answer.
     void push_answer(int result) { answers_.push_back(result); }
+    // The index a choice question answers (-1 closes it); without one it takes its default.
+    void push_choice(int index) { choices_.push_back(index); }
     // Values for the next form (one per field); std::nullopt cancels it.
     void push_form(std::optional<QStringList> values) { forms_.push_back(std::move(values)); }
     // A handler for the next modal dialog: it runs while the dialog is shown and returns
@@ -36,10 +39,12 @@ public:
     // The texts of everything shown, in order.
     QStringList texts() const;
     int beeps() const { return beeps_; }
-    bool answers_left() const { return !answers_.empty() || !forms_.empty() || !dialogs_.empty(); }
+    bool answers_left() const { return !answers_.empty() || !choices_.empty() || !forms_.empty() || !dialogs_.empty(); }
     void clear_shown() { shown_.clear(); beeps_ = 0; }
 
     int message_box(const QString& text, const QString& caption, unsigned flags) override;
+    int choose(const QString& text, const QString& caption, const QStringList& buttons,
+               int default_index, Icon icon) override;
     int error_dialog(const QString& text, const QString& caption, unsigned flags) override;
     bool edit_form(const QString& title, std::vector<FormField>& fields) override;
     int exec_dialog(QDialog& dialog) override;
@@ -55,6 +60,7 @@ private:
     int next_answer(int fallback);
 
     std::deque<int> answers_;
+    std::deque<int> choices_;
     std::deque<std::optional<QStringList>> forms_;
     std::deque<std::function<int(QDialog&)>> dialogs_;
     std::vector<ShownMessage> shown_;

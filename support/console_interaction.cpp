@@ -2,6 +2,7 @@
 
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -73,6 +74,34 @@ int ConsoleInteraction::ask(const QString& text, const QString& caption, unsigne
 
 int ConsoleInteraction::message_box(const QString& text, const QString& caption, unsigned flags) {
     return ask(text, caption, flags, false);
+}
+
+int ConsoleInteraction::choose(const QString& text, const QString& caption, const QStringList& buttons,
+                               int default_index, Icon) {
+    QTextStream err(stderr);
+    if (!caption.isEmpty())
+        err << caption << ": ";
+    err << for_terminal(text) << Qt::endl;
+    if (buttons.isEmpty())
+        return -1;
+    const int fallback = std::clamp(default_index, 0, int(buttons.size()) - 1);
+    if (!stdin_is_terminal())
+        return fallback;
+    QTextStream in(stdin);
+    for (;;) {
+        for (int i = 0; i < buttons.size(); ++i)
+            err << "  " << (i + 1) << ") " << QString(buttons[i]).remove(QLatin1Char('&')) << '\n';
+        err << "(" << (fallback + 1) << ") " << Qt::flush;
+        const QString line = in.readLine();
+        if (line.isNull())
+            return -1;
+        if (line.trimmed().isEmpty())
+            return fallback;
+        bool ok = false;
+        const int n = line.trimmed().toInt(&ok);
+        if (ok && n >= 1 && n <= buttons.size())
+            return n - 1;
+    }
 }
 
 int ConsoleInteraction::error_dialog(const QString& text, const QString& caption, unsigned flags) {

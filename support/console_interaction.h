@@ -8,6 +8,8 @@ namespace morv {
 class ConsoleInteraction : public Interaction {
 public:
     int message_box(const QString& text, const QString& caption, unsigned flags) override;
+    int choose(const QString& text, const QString& caption, const QStringList& buttons,
+               int default_index, Icon icon) override;
     int error_dialog(const QString& text, const QString& caption, unsigned flags) override;
     bool edit_form(const QString& title, std::vector<FormField>& fields) override;
     int exec_dialog(QDialog& dialog) override;

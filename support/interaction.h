@@ -73,6 +73,10 @@ public:
 
     // A standard message box; returns an answer:: code.
     virtual int message_box(const QString& text, const QString& caption, unsigned flags) = 0;
+    // A question whose buttons carry captions of their own; returns the index of the
+    // button pressed, or -1 when the question was closed without an answer.
+    virtual int choose(const QString& text, const QString& caption, const QStringList& buttons,
+                       int default_index, Icon icon) = 0;
     // The error dialog (copy text, send by e-mail); flags as the error dialog reads them.
     virtual int error_dialog(const QString& text, const QString& caption, unsigned flags) = 0;
     // A titled form of text fields; false when cancelled. Values are written back.

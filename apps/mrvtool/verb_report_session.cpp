@@ -19,6 +19,11 @@ public:
         show(text);
         return default_answer_of(flags);
     }
+    int choose(const QString& text, const QString&, const QStringList&, int default_index,
+               Icon) override {
+        show(text);
+        return default_index;
+    }
     int error_dialog(const QString& text, const QString& caption, unsigned flags) override {
         show(text);
         return answer::ok;

@@ -270,14 +270,32 @@ TEST_F(PageFileTest, SavingAsksForEachPageFile) {
     }
 }
 
-TEST_F(PageFileTest, WithoutAQuestionTheMessageBoxStandsIn) {
+TEST_F(PageFileTest, TheQuestionOffersSaveSkipAndSaveAll) {
     g->page_info[1].external_file = path("p1.vxp");
     g->page_info[2].external_file = path("p2.vxp");
-    script().push_answer(answer::cancel); // "Salva tutte"
+    g->logical_page_count = 3;
+    g->page_info[3].external_file = path("p3.vxp");
+    script().push_choice(1); // "Non salvare" for page 1
+    script().push_choice(2); // "Salva tutte" from page 2 on
     ASSERT_TRUE(g->save_report(path("r.mrv")));
-    EXPECT_EQ(script().shown().size(), 1u);
-    EXPECT_TRUE(QFileInfo::exists(path("p1.vxp")));
+    ASSERT_EQ(script().shown().size(), 2u);
+    const ShownMessage& m = script().shown()[0];
+    EXPECT_EQ(m.kind, ShownMessage::Kind::choice);
+    EXPECT_EQ(m.button_captions, QStringList({"Salva", "Non salvare", "Salva tutte"}));
+    EXPECT_TRUE(m.text.startsWith("Vuoi salvare la pagina logica 1\r\n<")) << m.text;
+    EXPECT_FALSE(QFileInfo::exists(path("p1.vxp")));
     EXPECT_TRUE(QFileInfo::exists(path("p2.vxp")));
+    EXPECT_TRUE(QFileInfo::exists(path("p3.vxp")));
+}
+
+TEST_F(PageFileTest, ClosingThePageQuestionStopsTheLoop) {
+    g->page_info[1].external_file = path("p1.vxp");
+    g->page_info[2].external_file = path("p2.vxp");
+    script().push_choice(-1);
+    g->save_report(path("r.mrv"));
+    EXPECT_EQ(script().shown().size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(path("p1.vxp")));
+    EXPECT_FALSE(QFileInfo::exists(path("p2.vxp")));
 }
 
 TEST_F(PageFileTest, ExternalPageDialogRules) {

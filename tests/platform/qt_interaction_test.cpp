@@ -118,5 +118,17 @@ TEST(QtInteraction, ClipboardAndCursorUseTheApplication) {
     EXPECT_EQ(qt.cursor(), Cursor::arrow);
 }
 
+TEST(QtInteractionChoice, ButtonsKeepTheirCaptionsOrderAndDefault) {
+    auto box = build_choice_box("Vuoi salvare la pagina logica 2?", "MORVANE",
+                                {"Salva", "Non salvare", "Salva tutte"}, 1, Icon::question);
+    const QList<QAbstractButton*> buttons = box->buttons();
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_EQ(buttons[0]->text(), QStringLiteral("Salva"));
+    EXPECT_EQ(buttons[2]->text(), QStringLiteral("Salva tutte"));
+    EXPECT_EQ(box->defaultButton(), buttons[1]);
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("MORVANE"));
+}
+
 } // namespace
 } // namespace morv
