@@ -41,7 +41,7 @@ int ScriptedInteraction::next_answer(int fallback) {
 }
 
 int ScriptedInteraction::message_box(const QString& text, const QString& caption, unsigned flags) {
-    ShownMessage m{ShownMessage::Kind::message, caption, text, icon_of(flags), buttons_of(flags), flags, 0};
+    ShownMessage m{ShownMessage::Kind::message, caption, text, icon_of(flags), buttons_of(flags), flags, 0, {}};
     m.answer = next_answer(default_answer_of(flags));
     shown_.push_back(m);
     return m.answer;
@@ -60,14 +60,14 @@ int ScriptedInteraction::choose(const QString& text, const QString& caption, con
 
 int ScriptedInteraction::error_dialog(const QString& text, const QString& caption, unsigned flags) {
     ShownMessage m{ShownMessage::Kind::error_dialog, caption, text, Icon::error,
-                   error_dialog_buttons(flags), flags, 0};
+                   error_dialog_buttons(flags), flags, 0, {}};
     m.answer = next_answer(error_dialog_default(flags));
     shown_.push_back(m);
     return m.answer;
 }
 
 bool ScriptedInteraction::edit_form(const QString& title, std::vector<FormField>& fields) {
-    ShownMessage m{ShownMessage::Kind::form, title, QString(), Icon::none, {}, 0, 0};
+    ShownMessage m{ShownMessage::Kind::form, title, QString(), Icon::none, {}, 0, 0, {}};
     QStringList labels;
     for (const auto& f : fields)
         labels << f.label;
@@ -89,7 +89,7 @@ bool ScriptedInteraction::edit_form(const QString& title, std::vector<FormField>
 }
 
 int ScriptedInteraction::exec_dialog(QDialog& dialog) {
-    ShownMessage m{ShownMessage::Kind::dialog, dialog.windowTitle(), QString(), Icon::none, {}, 0, 0};
+    ShownMessage m{ShownMessage::Kind::dialog, dialog.windowTitle(), QString(), Icon::none, {}, 0, 0, {}};
     int result = QDialog::Rejected;
     if (!dialogs_.empty()) {
         auto handler = std::move(dialogs_.front());
