@@ -115,8 +115,9 @@ TEST_P(Answers, AnswersAreCheckedByValueType) {
     QString answer = GetParam().typed;
     const bool ok = validate_answer(o, answer);
     EXPECT_EQ(ok, !GetParam().stored.isEmpty());
-    if (ok)
+    if (ok) {
         EXPECT_EQ(answer, GetParam().stored);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -52,25 +52,10 @@ int result_of(QDialog& d) {
     return d.result();
 }
 
-class PrintDialogTest : public test::PrinterTest {
+class PrintDialogTest : public test::TraysQueueTest {
 protected:
-    static void SetUpTestSuite() {
-        server_ = new CupsTestServer;
-        if (!server_->ok())
-            return;
-        server_->add_queue(QStringLiteral("trays"), QStringLiteral("file:///dev/null"),
-                           test::printer_fixture(QStringLiteral("two_trays.ppd")));
-        server_->set_default(QStringLiteral("trays"));
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override {
-        test::PrinterTest::SetUp();
-        ASSERT_TRUE(server_->ok()) << server_->why().toStdString();
-        use_cups(*server_);
-        remember_default_printer();
+        test::TraysQueueTest::SetUp();
         args_.page_count = 5;
         args_.last_page = 5;
         report_.printer_main = QStringLiteral("TRAYS");
@@ -82,12 +67,9 @@ protected:
         return print_dialog(nullptr, args_, &report_);
     }
 
-    static CupsTestServer* server_;
     PrintDialogArgs args_;
     report_settings report_;
 };
-
-CupsTestServer* PrintDialogTest::server_ = nullptr;
 
 TEST_F(PrintDialogTest, NoPrinterInstalledSaysSoAndDoesNotOpen) {
     env_.set("CUPS_SERVER", test::temp_dir() + QStringLiteral("/nobody.sock"));

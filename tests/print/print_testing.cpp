@@ -28,6 +28,24 @@ void PrinterTest::TearDown() {
     forget_remembered_printer_values();
 }
 
+void TraysQueueTest::SetUpTestSuite() {
+    server_ = std::make_unique<CupsTestServer>();
+    if (!server_->ok())
+        return;
+    server_->add_queue(QStringLiteral("trays"), QStringLiteral("file:///dev/null"),
+                       printer_fixture(QStringLiteral("two_trays.ppd")));
+    server_->set_default(QStringLiteral("trays"));
+}
+
+void TraysQueueTest::TearDownTestSuite() { server_.reset(); }
+
+void TraysQueueTest::SetUp() {
+    PrinterTest::SetUp();
+    ASSERT_TRUE(server_->ok()) << server_->why().toStdString();
+    use_cups(*server_);
+    remember_default_printer();
+}
+
 void PrinterTest::use_cups(const CupsTestServer& server) {
     env_.set("CUPS_SERVER", server.socket());
     reset_printer();

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace morv::test {
 
 // No CUPS scheduler (a socket nobody listens on), the built-in PDF printer writing into a
@@ -26,6 +28,17 @@ protected:
 
     SpoolerEnv env_;
     QString pdf_dir_;
+};
+
+// A private scheduler shared by the tests of a suite, with the two-tray queue "trays" (its
+// output discarded) as the default printer, remembered as the system's default.
+class TraysQueueTest : public PrinterTest {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+
+    static inline std::unique_ptr<CupsTestServer> server_;
 };
 
 // The debug log opened with every trace point on, for one report in a temporary folder.

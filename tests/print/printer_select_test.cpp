@@ -22,31 +22,7 @@ using test::script;
 
 const QString builtin = QStringLiteral("Morvane PDF");
 
-class PrinterSelectTest : public test::PrinterTest {
-protected:
-    static void SetUpTestSuite() {
-        server_ = new CupsTestServer;
-        if (!server_->ok())
-            return;
-        server_->add_queue(QStringLiteral("trays"), QStringLiteral("file:///dev/null"),
-                           test::printer_fixture(QStringLiteral("two_trays.ppd")));
-        server_->set_default(QStringLiteral("trays"));
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override {
-        test::PrinterTest::SetUp();
-        ASSERT_TRUE(server_->ok()) << server_->why().toStdString();
-        use_cups(*server_);
-        remember_default_printer();
-    }
-
-    static CupsTestServer* server_;
-};
-
-CupsTestServer* PrinterSelectTest::server_ = nullptr;
+class PrinterSelectTest : public test::TraysQueueTest {};
 
 TEST_F(PrinterSelectTest, SelectsByDisplayNameAndRefreshesTheMeasures) {
     EXPECT_TRUE(select_printer(nullptr, QStringLiteral("MORVANE PDF"), true, nullptr));
