@@ -1,5 +1,7 @@
 #include "invoice_bench_report.h"
 
+#include "demo/report_building.h"
+
 #include "model/globale.h"
 #include "model/jobs.h"
 #include "model/logical_page.h"
@@ -14,12 +16,7 @@ namespace morv {
 
 namespace {
 
-int px_x(double cm) {
-    return int(misure_round(cm / 2.54 * design_ppi_x()));
-}
-int px_y(double cm) {
-    return int(misure_round(cm / 2.54 * design_ppi_y()));
-}
+using namespace report_building;
 
 label_obj& text(int kind, int section, const QString& name, double left, double top, double width) {
     const int position = objects_manager().create(kind, section, 0, 0);
@@ -43,14 +40,6 @@ void two_decimals(label_obj& t) {
     t.number_format = number_format::dots_and_comma;
     t.fixed_decimals = 2;
     t.alignment = text_alignment::right;
-}
-
-cl_sezione& add_section(cl_logical_page& page, int parent, const QString& name) {
-    const int n = ++page.section_count;
-    page.set_section(n, std::make_unique<cl_sezione>(n, parent, 1));
-    cl_sezione& s = *page.section(n);
-    s.set_name(name);
-    return s;
 }
 
 } // namespace

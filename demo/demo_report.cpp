@@ -1,5 +1,7 @@
 #include "demo_report.h"
 
+#include "report_building.h"
+
 #include "model/globale.h"
 #include "model/jobs.h"
 #include "model/logical_page.h"
@@ -20,12 +22,7 @@ namespace morv {
 
 namespace {
 
-int px_x(double cm) {
-    return int(misure_round(cm / 2.54 * design_ppi_x()));
-}
-int px_y(double cm) {
-    return int(misure_round(cm / 2.54 * design_ppi_y()));
-}
+using namespace report_building;
 
 objs_type& make(int kind, int section, double left, double top, double width, double height) {
     const int position = objects_manager().create(kind, section, 0, 0);
@@ -111,14 +108,6 @@ QImage logo() {
     p.setPen(Qt::white);
     p.drawText(QRectF(0, 0, 240, 240), Qt::AlignCenter, QStringLiteral("M"));
     return image;
-}
-
-cl_sezione& add_section(cl_logical_page& page, int parent, const QString& name) {
-    const int n = ++page.section_count;
-    page.set_section(n, std::make_unique<cl_sezione>(n, parent, 1));
-    cl_sezione& s = *page.section(n);
-    s.set_name(name);
-    return s;
 }
 
 } // namespace
