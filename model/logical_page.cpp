@@ -70,6 +70,10 @@ void cl_logical_page::set_section(int i, std::unique_ptr<cl_sezione> section) {
 
 std::unique_ptr<cl_sezione> cl_logical_page::take_section(int i) { return std::move(sections_[i]); }
 
+cl_sezione* cl_logical_page::section_or_null(int i) const {
+    return i >= 1 && i <= max_sections ? sections_[i].get() : nullptr;
+}
+
 double cl_logical_page::page_height() const {
     const cl_sezione* main = section(1);
     return main ? main->height : 28.0;
@@ -86,7 +90,7 @@ bool cl_logical_page::fits_in_parent(int i) const {
     const cl_sezione* s = section(i);
     if (!s || i == 1)
         return true;
-    const cl_sezione* parent = one_based<int, max_sections>::valid(s->parent()) ? section(s->parent()) : nullptr;
+    const cl_sezione* parent = section_or_null(s->parent());
     if (!parent)
         return false;
     return s->top + s->height <= parent->group_height;
@@ -112,15 +116,15 @@ int cl_logical_page::first_child(int i) const {
 }
 
 bool cl_logical_page::is_child(int parent, int i) const {
-    const cl_sezione* s = one_based<int, max_sections>::valid(i) ? section(i) : nullptr;
+    const cl_sezione* s = section_or_null(i);
     return s && i != parent && s->parent() == parent;
 }
 
 bool cl_logical_page::is_descendant(int i, int ancestor) const {
     // The chain has at most four links; the bound also protects against a damaged tree.
     int current = i;
-    for (int steps = 0; steps < max_sections && one_based<int, max_sections>::valid(current); ++steps) {
-        const cl_sezione* s = section(current);
+    for (int steps = 0; steps < max_sections; ++steps) {
+        const cl_sezione* s = section_or_null(current);
         if (!s)
             return false;
         current = s->parent();
@@ -185,7 +189,7 @@ void cl_logical_page::reset_print_state() {
 
 void cl_logical_page::mark_record_start(int p, int first) {
     const int r = p - first + 1;
-    if (!one_based<int, max_physical_pages>::valid(r))
+    if (r < 1 || r > max_physical_pages)
         return;
     if (p == first || record_end_[r - 1])
         record_start_[r] = 1;
@@ -193,7 +197,7 @@ void cl_logical_page::mark_record_start(int p, int first) {
 
 void cl_logical_page::mark_record_end(int p, int first) {
     const int r = p - first + 1;
-    if (one_based<int, max_physical_pages>::valid(r))
+    if (r >= 1 && r <= max_physical_pages)
         record_end_[r] = 1;
 }
 

@@ -43,6 +43,8 @@ public:
 
     // Sections 1..4; section 1 exists from start-up to shut-down.
     cl_sezione* section(int i) const { return sections_[i].get(); }
+    // Section i, or null when i is not a section number.
+    cl_sezione* section_or_null(int i) const;
     void set_section(int i, std::unique_ptr<cl_sezione> section);
     std::unique_ptr<cl_sezione> take_section(int i);
     int section_count = 1;

@@ -9,8 +9,9 @@ constexpr int huge = 1000000;
 
 TEST_F(FormulaTest, RunsUnderTheLocaleItWasGiven) {
     const QByteArray wanted = qgetenv("LC_ALL");
-    if (wanted.startsWith("it_IT"))
+    if (wanted.startsWith("it_IT")) {
         EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+    }
     variable("prezzo", "1.5", value_types::number);
     EXPECT_EQ(value("prezzo*3", formula_type::number), "4.5");
     EXPECT_EQ(value("NUMERO(\"2,25\")+NUMERO(\"0.25\")", formula_type::number), "2.5");

@@ -247,8 +247,9 @@ TEST_F(ReportFileTest, DamagedFilesFailCleanly) {
         const QStringList lines = c.apply(good);
         EXPECT_FALSE(load_lines(lines)) << c.what;
         EXPECT_FALSE(script().texts().isEmpty()) << c.what;
-        if (!script().texts().isEmpty())
+        if (!script().texts().isEmpty()) {
             EXPECT_EQ(script().texts().back(), QString::fromUtf8(c.message)) << c.what;
+        }
         EXPECT_EQ(current_page().object_count, 0) << c.what;
         EXPECT_FALSE(g->loading);
     }
