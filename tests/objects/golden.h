@@ -14,12 +14,9 @@
 
 namespace morv::test {
 
-// Beside this header; the source folder from the environment when it is given.
+// In the source tree beside this header, whatever folder the test runs from.
 inline QString golden_path(const QString& name) {
-    const QString root = source_dir();
-    const QString folder = root.isEmpty() ? QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-                                          : root + QStringLiteral("/tests/objects");
-    return folder + QStringLiteral("/golden/") + name + QStringLiteral(".png");
+    return source_dir() + QStringLiteral("/tests/objects/golden/") + name + QStringLiteral(".png");
 }
 
 // Pixels whose channels differ by more than this count as different.

@@ -4,6 +4,8 @@
 // read back with ipptool. Used by the spooler and printer tests (header only, so that both
 // test folders can include it).
 
+#include "testkit/testkit.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -65,11 +67,10 @@ private:
     std::map<QByteArray, std::optional<QByteArray>> saved_;
 };
 
-// The printer tests' fixture folder (tests/print/fixtures), found from this header's own
-// place so that it does not depend on the test's environment.
+// The printer tests' fixture folder (tests/print/fixtures) in the source tree, whatever
+// folder the test runs from.
 inline QString printer_fixture(const QString& name) {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
-           QStringLiteral("/../print/fixtures/") + name;
+    return source_dir() + QStringLiteral("/tests/print/fixtures/") + name;
 }
 
 class CupsTestServer {
