@@ -201,4 +201,17 @@ QByteArray dump_report_json(const Tglobale& g) {
     return QJsonDocument(dump_report(g)).toJson(QJsonDocument::Indented);
 }
 
+QJsonObject dump_page_file(const Tglobale& g, int version) {
+    QJsonObject page = dump_page(1);
+    page["description"] = g.page_info[1].description;
+    QJsonObject o;
+    o["page_file_version"] = version;
+    o["page"] = page;
+    return o;
+}
+
+QByteArray dump_page_file_json(const Tglobale& g, int version) {
+    return QJsonDocument(dump_page_file(g, version)).toJson(QJsonDocument::Indented);
+}
+
 } // namespace morv

@@ -15,6 +15,11 @@ QJsonObject dump_report(const Tglobale& g);
 // Indented JSON text.
 QByteArray dump_report_json(const Tglobale& g);
 
+// A logical-page file read into logical page 1: the file's version and the page with its
+// description, profiles, sections and objects.
+QJsonObject dump_page_file(const Tglobale& g, int version);
+QByteArray dump_page_file_json(const Tglobale& g, int version);
+
 // A font as the dump shows it.
 QJsonObject dump_font(const QFont& font, int colour);
 

@@ -1,6 +1,7 @@
 // mrvtool dump FILE: the whole model as JSON in a stable key order, so that two versions
-// of a report can be compared with diff.
+// of a report can be compared with diff. A logical-page file shows its one page.
 
+#include "verb_page_file.h"
 #include "verb_report_session.h"
 #include "verbs.h"
 
@@ -16,13 +17,19 @@ int dump_verb(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     report_session session(err);
     if (!session.ready())
         return 1;
+    const QString& path = arguments[0];
+    const bool page_file = is_page_file(path);
     QString why;
-    if (!session.read(arguments[0], why)) {
-        err << arguments[0] << ": "
-            << QString(why).replace(QLatin1String("\r\n"), QLatin1String(" ")) << '\n';
+    int version = 0;
+    const bool read =
+        page_file ? read_page_file(session, path, version, why) : session.read(path, why);
+    if (!read) {
+        err << path << ": " << QString(why).replace(QLatin1String("\r\n"), QLatin1String(" "))
+            << '\n';
         return 1;
     }
-    out << QString::fromUtf8(dump_report_json(session.globale()));
+    out << QString::fromUtf8(page_file ? dump_page_file_json(session.globale(), version)
+                                       : dump_report_json(session.globale()));
     return 0;
 }
 

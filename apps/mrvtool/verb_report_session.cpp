@@ -6,6 +6,8 @@
 #include "print/print_layer.h"
 #include "support/interaction.h"
 
+#include <utility>
+
 namespace morv::tool {
 
 namespace {
@@ -39,12 +41,32 @@ public:
     void set_clipboard_text(const QString& text) override { clipboard_ = text; }
 
     QStringList shown;
+    // While a file is read, messages wait: the last one of a failed read becomes the
+    // verb's own line about the file and must not be written a second time.
+    bool holding = false;
+    QStringList held;
+
+    void write(const QString& text) {
+        err_ << QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")) << '\n';
+        err_.flush();
+    }
+    // Writes the held messages, all but the last when it became the failure's text.
+    void release(bool last_is_the_failure) {
+        holding = false;
+        if (last_is_the_failure && !held.isEmpty())
+            held.removeLast();
+        for (const QString& text : std::as_const(held))
+            write(text);
+        held.clear();
+    }
 
 private:
     void show(const QString& text) {
         shown << text;
-        err_ << QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")) << '\n';
-        err_.flush();
+        if (holding)
+            held << text;
+        else
+            write(text);
     }
     QTextStream& err_;
     Cursor cursor_ = Cursor::arrow;
@@ -77,17 +99,33 @@ report_session::~report_session() {
 }
 
 bool report_session::read(const QString& path, QString& why) {
-    current_tool_ui->shown.clear();
+    hold_messages();
     // A report read before does not count as unsaved work.
     globale_->set_modified(false);
-    if (globale_->load_report(path, QString()))
-        return true;
-    why = current_tool_ui->shown.isEmpty() ? QStringLiteral("Lettura file fallita")
-                                           : current_tool_ui->shown.back();
-    const QString detail = last_report_read_failure();
+    const bool read = globale_->load_report(path, QString());
+    why = release_messages(!read, QStringLiteral("Lettura file fallita"),
+                           read ? QString() : last_report_read_failure());
+    return read;
+}
+
+void report_session::hold_messages() {
+    current_tool_ui->shown.clear();
+    current_tool_ui->held.clear();
+    current_tool_ui->holding = true;
+}
+
+QString report_session::release_messages(bool failed, const QString& fallback,
+                                         const QString& detail) {
+    if (!failed) {
+        current_tool_ui->release(false);
+        return {};
+    }
+    const bool shown = !current_tool_ui->shown.isEmpty();
+    QString why = shown ? current_tool_ui->shown.back() : fallback;
     if (!detail.isEmpty() && detail != why)
         why += QStringLiteral(" (") + detail + QStringLiteral(")");
-    return false;
+    current_tool_ui->release(shown);
+    return why;
 }
 
 const QStringList& report_session::shown() const {

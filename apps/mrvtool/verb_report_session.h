@@ -24,7 +24,14 @@ public:
     Tglobale& globale() { return *globale_; }
 
     // Reads a report file; on failure `why` holds the reader's message and its detail.
+    // The reader's other messages go to standard error; the one in `why` does not, since
+    // the verb writes it in its line about the file.
     bool read(const QString& path, QString& why);
+    // Around any other operation on a file: its messages wait. When it failed, the last
+    // message (else the fallback) with the detail is returned and not written; the others
+    // are written to standard error either way.
+    void hold_messages();
+    QString release_messages(bool failed, const QString& fallback, const QString& detail);
     // The texts shown since the last read started.
     const QStringList& shown() const;
 
