@@ -26,6 +26,19 @@ double design_cm(int design_px) {
     return preview_px_to_cm(design_to_preview(design_px));
 }
 
+// Where the child records break, the parent's objects below their slot belong to the page
+// that completes the children: on this page they are not drawn.
+void hide_below_child(const cl_section_print_objects& table, int child_entry,
+                      cl_print_section& copy) {
+    for (int k = child_entry + 1; k <= table.count; ++k) {
+        const int e = table.entry[k - 1];
+        if (cl_section_print_objects::is_child(e) || table.top[k - 1] <= table.top[child_entry - 1])
+            continue;
+        if (cl_print_campo* v = copy.value_of(e))
+            v->hidden = true;
+    }
+}
+
 } // namespace
 
 void prepare_print_table(cl_logical_page& page, cl_sezione& section) {
@@ -165,6 +178,7 @@ bool page_composer::place(int s, snapshot_list::iterator p, cl_print_page& page,
     double child_heights = 0;
     double largest = 0;
     bool text_placed = false;
+    bool children_placed = false;
     bool children_continue = false;
     bool complete = true;
 
@@ -238,8 +252,12 @@ bool page_composer::place(int s, snapshot_list::iterator p, cl_print_page& page,
                     g = 0;
             }
             table.set_growth(pg, i, g);
-            if (stop)
+            if (stop) {
+                if (!main)
+                    hide_below_child(table, i, page.placed[copy_index]);
                 break;
+            }
+            children_placed = true;
             continue;
         }
 
@@ -283,6 +301,10 @@ bool page_composer::place(int s, snapshot_list::iterator p, cl_print_page& page,
                         in_copy->hidden = true;
                     }
                 }
+                // The children are complete on this page: the continuation does not walk
+                // them again.
+                if (children_placed)
+                    list_.erase(std::next(p), after_descendants(p));
                 list_.insert(std::next(p), rest);
                 split_level = s;
                 complete = false;

@@ -142,6 +142,22 @@ protected:
             return {};
         return pdf_pages_text(doc->output_file);
     }
+    // The text of one page of a PDF, as pdftotext lays it out.
+    static QString pdf_page_text(const QString& pdf, int n) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(n),
+                 QStringLiteral("-l"), QString::number(n), pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    // Prints every page into one PDF and gives its file.
+    QString printed_pdf() {
+        EXPECT_TRUE(run->print_range(1, run->page_count(), 1));
+        const auto& doc = Printer().last_document();
+        EXPECT_TRUE(doc.has_value());
+        return doc ? doc->output_file : QString();
+    }
     static QStringList pdf_pages_text(const QString& pdf) {
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
