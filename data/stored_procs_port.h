@@ -17,6 +17,11 @@ public:
         return find_stored_proc(upper_name) > 0;
     }
 
+    bool gives_text(const QString& upper_name) const override {
+        const int index = find_stored_proc(upper_name);
+        return index > 0 && stored_proc(index).result_type() == sp_types::string_type;
+    }
+
     answer call(const QString& database_name, QStringView& call_text, QString& result,
                 bool check_mode, bool& text_result) override {
         const int index =

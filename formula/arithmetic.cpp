@@ -179,31 +179,36 @@ private:
         return -1;
     }
 
-    // From the right: a running sum and a current term.
+    // Products and quotients group from the left, as arithmetic does: a / b / c is
+    // (a / b) / c. The terms are then summed from the right, with the running sum
+    // checked against the limit at every step.
     static std::optional<double> reduce(const std::vector<double>& values,
                                         const std::vector<op>& ops) {
-        double sum = 0;
-        double term = values.back();
-        for (std::size_t i = ops.size(); i-- > 0;) {
-            const double v = values[i];
+        std::vector<double> terms{values.front()};
+        std::vector<op> signs;
+        for (std::size_t i = 0; i < ops.size(); ++i) {
+            const double v = values[i + 1];
             switch (ops[i]) {
             case op::plus:
-                sum += term;
-                term = v;
-                break;
             case op::minus:
-                sum -= term;
-                term = v;
+                signs.push_back(ops[i]);
+                terms.push_back(v);
                 break;
             case op::times:
-                term = v * term;
+                terms.back() *= v;
                 break;
             case op::divided:
-                if (term == 0)
+                if (v == 0)
                     return std::nullopt;
-                term = v / term;
+                terms.back() /= v;
                 break;
             }
+        }
+        double sum = 0;
+        double term = terms.back();
+        for (std::size_t i = signs.size(); i-- > 0;) {
+            sum += signs[i] == op::plus ? term : -term;
+            term = terms[i];
             if (!(std::fabs(sum) < arithmetic_limit))
                 return std::nullopt;
         }

@@ -91,37 +91,6 @@ bool formula_evaluator::evaluate(const QString& formula, QString& result, int ow
     return false;
 }
 
-int formula_evaluator::infer_type(QStringView formula) {
-    if (find_top_level(formula, u'"') >= 0)
-        return ftype::text;
-    qsizetype op = find_top_level(formula, u'+');
-    for (const char16_t c : {u'+', u'/', u'*', u'-'}) {
-        if (op >= 0)
-            break;
-        op = formula.indexOf(QChar(c));
-    }
-    const QStringView head = op >= 0 ? formula.left(op) : formula;
-    // Object names begin with a letter or "_" and hold no parenthesis: a head that begins
-    // with a digit or holds a call cannot name one, and is not looked up.
-    const bool may_be_name =
-        !head.isEmpty() && !head[0].isDigit() && !head.contains(QLatin1Char('('));
-    if (may_be_name) {
-        if (const auto operand = scope_.find_operand(head.toString()))
-            return operand->value_type();
-    }
-    double number = 0;
-    if (read_number(head.toString(), number) || read_number(formula.toString(), number))
-        return ftype::number;
-    // A trial in check mode only tells the type; it does not count as the last function.
-    const int remembered = last_function_;
-    QStringView rest = formula;
-    QString ignored;
-    int type = ftype::any;
-    const call_answer answer = call_at_head(rest, ignored, type, true);
-    last_function_ = remembered;
-    return answer == call_answer::done ? type : ftype::any;
-}
-
 QString formula_evaluator::random_sample() {
     return QString::number(QRandomGenerator::global()->bounded(250, 50250));
 }

@@ -43,6 +43,7 @@ public:
     call_answer evaluate_if(QStringView& formula, QString& result, int& type, bool check_mode);
 
     // The type of a prepared formula without owning object: 0, 1, or 3 when unknown.
+    // Nothing of the formula is evaluated to find it.
     int infer_type(QStringView formula);
 
     // The number of the last built-in function evaluated (0 before any).
@@ -60,6 +61,8 @@ private:
     bool comparison(QStringView expression, bool check_mode, QString& message, bool& value);
     call_answer call_function(int number, QStringView& formula, QString& result, int& type,
                               bool check_mode);
+    int infer_type(QStringView formula, int depth);
+    bool call_type(QStringView& rest, int& type, int depth);
     // A numeric object's stand-in value in check mode.
     static QString random_sample();
 

@@ -29,6 +29,8 @@ public:
     enum class answer { not_a_procedure, failed, done };
     // Whether a procedure of this upper-case name is declared.
     virtual bool declared(const QString& upper_name) const = 0;
+    // Whether the declared procedure of this upper-case name returns a text.
+    virtual bool gives_text(const QString& upper_name) const = 0;
     // When call_text begins with a declared procedure's call: runs it on the database
     // (check mode gives a sample value), removes the call from call_text, sets result to
     // its value (or to the message on failure) and text_result to whether it returns a

@@ -3,9 +3,10 @@
 
 #include "evaluator.h"
 #include "formula_context.h"
-#include "support/formula_text.h"
+#include "formula_heads.h"
 #include "function_library.h"
 #include "function_table.h"
+#include "support/formula_text.h"
 
 #include "objects/objects_manager.h"
 #include "support/errors.h"
@@ -15,84 +16,13 @@
 
 namespace morv {
 
-namespace {
-
-// Characters that cannot be part of a function or procedure name: meeting one before
-// "(" means there is no call at the head, without scanning the rest of a long formula.
-bool ends_name(QChar c) {
-    switch (c.unicode()) {
-    case u'+':
-    case u'-':
-    case u'*':
-    case u'/':
-    case u'"':
-    case u')':
-    case u',':
-    case u';':
-    case u'<':
-    case u'>':
-    case u'=':
-    case u'!':
-    case u'&':
-    case u'|':
-    case u' ':
-    case u'\t':
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Splits the parameters after the "(" of a call; the formula is left after the call's
-// ")". Raises on a verbatim parameter without its closing mark.
-std::vector<QString> split_parameters(QStringView& formula) {
-    static const QString verbatim = QStringLiteral("\\#");
-    std::vector<QString> parameters;
-    for (;;) {
-        formula = trim_blanks(formula);
-        if (formula.isEmpty())
-            break;
-        if (formula.startsWith(QLatin1Char(')'))) {
-            formula = formula.mid(1);
-            break;
-        }
-        if (formula.startsWith(verbatim)) {
-            const qsizetype close = formula.indexOf(verbatim, 2);
-            if (close < 0)
-                throw Error(QStringLiteral("Errore nel formato del parametro"));
-            parameters.push_back(formula.mid(2, close - 2).toString());
-            formula = trim_blanks(formula.mid(close + 2));
-            // The separator after a verbatim parameter belongs to it.
-            if (formula.startsWith(QLatin1Char(',')))
-                formula = formula.mid(1);
-            continue;
-        }
-        const qsizetype end = parameter_end(formula);
-        if (end < 0) {
-            parameters.push_back(formula.toString());
-            formula = QStringView();
-            break;
-        }
-        parameters.push_back(formula.left(end).toString());
-        formula = formula.mid(formula[end] == QLatin1Char(',') ? end + 1 : end);
-    }
-    return parameters;
-}
-
-} // namespace
-
 call_answer formula_evaluator::call_at_head(QStringView& formula, QString& result, int& type,
                                             bool check_mode) {
     const call_answer if_answer = evaluate_if(formula, result, type, check_mode);
     if (if_answer != call_answer::none)
         return if_answer;
-    qsizetype open = 0;
-    while (open < formula.size() && formula[open] != QLatin1Char('(')) {
-        if (ends_name(formula[open]))
-            return call_answer::none;
-        ++open;
-    }
-    if (open >= formula.size())
+    const qsizetype open = call_open_parenthesis(formula);
+    if (open < 0)
         return call_answer::none;
     const QString name = formula.left(open).toString().toUpper();
 

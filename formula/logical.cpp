@@ -1,6 +1,7 @@
 // Logical expressions (comparisons joined by "&&" and "||") and IF( ; ; ).
 
 #include "evaluator.h"
+#include "formula_heads.h"
 #include "support/formula_text.h"
 
 #include "objects/number_format.h"
@@ -170,26 +171,23 @@ bool formula_evaluator::compare(const QString& left, const QString& right, QStri
 
 call_answer formula_evaluator::evaluate_if(QStringView& formula, QString& result, int& type,
                                            bool check_mode) {
-    if (!formula.startsWith(u"IF(", Qt::CaseInsensitive))
+    if_parts parts;
+    const if_split split = split_if(formula, parts);
+    if (split == if_split::not_an_if)
         return call_answer::none;
     const QStringView remembered = formula;
     const auto syntax_error = [&](const QString& message) {
         result = remembered.toString() + crlf + crlf + message + crlf + crlf + if_syntax_help();
         return call_answer::failed;
     };
-    const QStringView after = formula.mid(3);
-    const qsizetype close = find_top_level(after, u')');
-    if (close < 0)
+    if (split == if_split::unclosed)
         return syntax_error(QStringLiteral("IF: parentesi non chiusa"));
-    const QStringView inside = after.left(close);
-    formula = after.mid(close + 1);
-    const qsizetype first = find_top_level(inside, u';');
-    const qsizetype second = first < 0 ? -1 : find_top_level(inside.mid(first + 1), u';');
-    if (second < 0)
+    formula = parts.rest;
+    if (split == if_split::missing_semicolon)
         return syntax_error(QStringLiteral("IF: manca un punto e virgola"));
-    const QStringView expression = inside.left(first);
-    const QStringView if_true = inside.mid(first + 1, second);
-    const QStringView if_false = inside.mid(first + 1 + second + 1);
+    const QStringView expression = parts.expression;
+    const QStringView if_true = parts.if_true;
+    const QStringView if_false = parts.if_false;
 
     QString message;
     bool truth = false;

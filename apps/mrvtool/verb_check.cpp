@@ -1,6 +1,7 @@
 // mrvtool check FILE...: reads each report or logical-page file as the designer would and
 // says, per file, OK with its version or the reader's message.
 
+#include "check_grouping.h"
 #include "verb_page_file.h"
 #include "verb_report_session.h"
 #include "verbs.h"
@@ -31,6 +32,8 @@ int check_verb(const QStringList& arguments, QTextStream& out, QTextStream& err)
         else
             out << path << ": " << QString(why).replace(QLatin1String("\r\n"), QLatin1String(" "))
                 << '\n';
+        if (ok)
+            warn_regrouped_formulas(session.globale(), path, out);
         out.flush();
         all_ok = all_ok && ok;
     }

@@ -16,10 +16,10 @@ TEST_F(FormulaTest, OperatorRules) {
     variable("b", "4", value_types::number);
     variable("c", "2", value_types::number);
     const arithmetic_case cases[] = {
-        {"10 / 4 / 2", "5"},
-        {"10 / 4 * 2", "1.25"},
-        {"a/b/c", "5"},
-        {"a/b*c", "1.25"},
+        {"10 / 4 / 2", "1.25"},
+        {"10 / 4 * 2", "5"},
+        {"a/b/c", "1.25"},
+        {"a/b*c", "5"},
         {"2 - 3 - 4", "-5"},
         {"2 + 3 * 4", "14"},
         {"-3 + 5", "2"},
@@ -167,7 +167,9 @@ TEST_F(FormulaTest, TypeInference) {
         EXPECT_TRUE(o.ok) << c.formula << ": " << o;
         EXPECT_EQ(o.type, c.type) << c.formula;
     }
-    EXPECT_EQ(failure("ignoto+1"), "errore durante la valutazione della formula");
+    // A number literal makes the formula numeric, whose message names the unknown symbol.
+    EXPECT_TRUE(failure("ignoto+1").startsWith("Il simbolo <ignoto> non è una variabile."));
+    EXPECT_EQ(failure("ignoto+altro"), "errore durante la valutazione della formula");
 }
 
 } // namespace

@@ -14,6 +14,7 @@ public:
         return upper_name == "SALDO" || upper_name == "NOME" || upper_name == "LEN" ||
                upper_name == "ROTTA";
     }
+    bool gives_text(const QString& upper_name) const override { return upper_name == "NOME"; }
     answer call(const QString& database_name, QStringView& call_text, QString& result,
                 bool check_mode, bool& text_result) override {
         database = database_name;
@@ -38,7 +39,10 @@ TEST_F(FormulaTest, DeclaredProceduresAreCalledBeforeFunctions) {
     g->db_alias_or_driver = "sqlite";
     EXPECT_EQ(value("SALDO(1)+1", formula_type::number), "43");
     EXPECT_EQ(value("\"Sig. \"+NOME(7)", formula_type::text), "Sig. Rossi");
+    // Its type comes from the declaration: the procedure runs once.
+    procedures->calls.clear();
     EXPECT_EQ(eval("NOME(7)").type, formula_type::text);
+    EXPECT_EQ(procedures->calls.size(), 1);
     EXPECT_EQ(value("LEN(\"abc\")", formula_type::number), "42");
     EXPECT_EQ(check("SALDO(1)*2", formula_type::number).text, "20");
     EXPECT_EQ(failure("ROTTA(1)", formula_type::number), "numero di parametri scorretto");
