@@ -99,6 +99,11 @@ public:
     // Reads the printer's paper height again and whether the pages follow it.
     void reset_measures();
 
+    // After the page height of logical page p changed by delta hundredths of a centimetre:
+    // the objects anchored to the bottom (or below an auto-sized section 2) move with it
+    // and an auto-sized section 2 grows or shrinks by it.
+    void follow_page_height(int page, int delta);
+
 private:
     // What the debug log reads of this report.
     class debug_log_facts : public DebugLogContext {

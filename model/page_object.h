@@ -5,11 +5,19 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 namespace morv {
 
 // Object kinds, numbered as stored in report files.
-enum class obj_kind { testo = 1, variabile = 2, formula = 3, bitmap = 4, rettangolo = 5, linea = 6 };
+enum class obj_kind {
+    testo = 1,
+    variabile = 2,
+    formula = 3,
+    bitmap = 4,
+    rettangolo = 5,
+    linea = 6
+};
 
 class page_object {
 public:
@@ -26,6 +34,9 @@ public:
 
     // A section's new font reaches its text objects; other kinds ignore it.
     virtual void apply_section_font(const QFont&) {}
+    // Moves the object keeping its size; object records let the objects that follow
+    // this one move with it.
+    virtual void move_to(int left, int top) { geometry.moveTo(left, top); }
 
     // Number of the section the object belongs to (1..4).
     int section = 1;
@@ -33,6 +44,12 @@ public:
     QRect geometry;
     // Follows the bottom of the page when the page height changes.
     bool anchored_bottom = false;
+
+    // What was corrected when the logical page was read (the reasons, in order). The name
+    // stays as it was so that formulas and links keep finding the object; the designer's
+    // views and the report check show the mark instead. Never stored in the file.
+    QStringList load_corrections;
+    bool corrected_after_load() const { return !load_corrections.isEmpty(); }
 };
 
 } // namespace morv

@@ -13,7 +13,8 @@ const QString resize_caption = QStringLiteral("Ridimensionamento foglio");
 }
 
 void Tglobale::resize_pages_to_printer(bool ask) {
-    if (!autosize_page || paper_height == 0 || (phisical_page_width != 0 && phisical_page_height != 0))
+    if (!autosize_page || paper_height == 0 ||
+        (phisical_page_width != 0 && phisical_page_height != 0))
         return;
     misure().read_printer(QString());
     const int new_height = misure().printer_paper_height;
@@ -21,9 +22,10 @@ void Tglobale::resize_pages_to_printer(bool ask) {
     if (delta == 0)
         return;
     if (ask &&
-        show_message(QStringLiteral("Vuoi modificare la dimensione della pagina in funzione della stampante "
-                                    "selezionata?"),
-                     resize_caption, mb::yes_no_cancel | mb::icon_question) != answer::yes)
+        show_message(
+            QStringLiteral("Vuoi modificare la dimensione della pagina in funzione della stampante "
+                           "selezionata?"),
+            resize_caption, mb::yes_no_cancel | mb::icon_question) != answer::yes)
         return;
 
     trace(QStringLiteral("000 start"), resize_caption, false);
@@ -51,10 +53,19 @@ void Tglobale::resize_page(int p, int delta) {
         if (page.page_height() + delta / 100.0 < limit)
             delta = int(misure_round((limit - page.page_height()) * 100));
     }
+    follow_page_height(p, delta);
+    page.set_page_height(page.page_height() + delta / 100.0);
+}
+
+void Tglobale::follow_page_height(int p, int delta) {
+    cl_logical_page& page = logical_page(p);
+    cl_sezione* second = page.section_count > 1 ? page.section(2) : nullptr;
     auto grow_second = [&] {
         if (second && second->autosize)
             second->height += delta / 100.0;
     };
+    // The objects below section 2 are found by its bottom before it grows and after it
+    // shrinks, so they keep their distance from the page bottom.
     if (delta < 0) {
         grow_second();
         move_objects_for_resize(p, delta);
@@ -62,7 +73,6 @@ void Tglobale::resize_page(int p, int delta) {
         move_objects_for_resize(p, delta);
         grow_second();
     }
-    page.set_page_height(page.page_height() + delta / 100.0);
 }
 
 void Tglobale::move_objects_for_resize(int p, int delta) {

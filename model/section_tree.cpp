@@ -3,10 +3,11 @@
 #include "globale.h"
 #include "jobs.h"
 #include "misure.h"
-#include "value_checks.h"
+#include "section_fit.h"
 #include "support/error_messages.h"
 #include "support/interaction.h"
 #include "support/system_utils.h"
+#include "value_checks.h"
 
 #include <cmath>
 
@@ -16,7 +17,8 @@ namespace {
 
 cl_sezione& section_of(cl_logical_page& page, int i) {
     if (i < 1 || i > page.section_count || !page.section(i))
-        throw Error(QStringLiteral("Sezione %1 inesistente (1..%2)").arg(i).arg(page.section_count));
+        throw Error(
+            QStringLiteral("Sezione %1 inesistente (1..%2)").arg(i).arg(page.section_count));
     return *page.section(i);
 }
 
@@ -41,7 +43,8 @@ int add_section() {
     }
     cl_logical_page& page = current_page();
     if (page.section_count >= cl_logical_page::max_sections) {
-        show_message(QStringLiteral("max ") + QStringLiteral("4") + QStringLiteral(" sezioni nidificate"),
+        show_message(QStringLiteral("max ") + QStringLiteral("4") +
+                         QStringLiteral(" sezioni nidificate"),
                      job_caption(), mb::icon_information);
         return 0;
     }
@@ -119,6 +122,21 @@ bool valid_section_name(const QString& name) {
     return !name.contains(QLatin1Char(' ')) && !(name.size() > 0 && name.front().isDigit());
 }
 
+// The page height changed by delta hundredths of a centimetre: on Yes the objects tied to
+// the page bottom follow it (and an auto-sized section 2 with them).
+void offer_page_resize(Tglobale& g, cl_logical_page& page, int delta) {
+    if (delta == 0)
+        return;
+    const cl_sezione* second = page.section_count > 1 ? page.section(2) : nullptr;
+    const QString text =
+        QStringLiteral("Vuoi ") +
+        (second && second->autosize ? QStringLiteral("ridimensionare la sottosezione e ")
+                                    : QString()) +
+        QStringLiteral("mantenere gli oggetti del footer legati al fondo pagina?");
+    if (show_message(text, job_caption(), mb::yes_no_cancel | mb::icon_question) == answer::yes)
+        g.follow_page_height(current_page_index(), delta);
+}
+
 } // namespace
 
 bool apply_section_settings(int i, const section_settings& in) {
@@ -131,7 +149,8 @@ bool apply_section_settings(int i, const section_settings& in) {
     if (i != 1) {
         const QString name = in.name.trimmed();
         if (name.isEmpty()) {
-            show_message(QStringLiteral("Metti un nome a questa sezione, please"), caption, mb::icon_information);
+            show_message(QStringLiteral("Metti un nome a questa sezione, please"), caption,
+                         mb::icon_information);
             return false;
         }
         if (!valid_section_name(name)) {
@@ -140,36 +159,44 @@ bool apply_section_settings(int i, const section_settings& in) {
                          caption, mb::icon_information);
             return false;
         }
-        const auto t = check_real(in.top, QStringLiteral("posizione assoluta margine superiore"), 50, 0);
+        const auto t =
+            check_real(in.top, QStringLiteral("posizione assoluta margine superiore"), 50, 0);
         if (!t)
             return false;
-        const auto h = check_real(in.height, QStringLiteral("altezza complessiva della sezione"), 40, 0);
+        const auto h =
+            check_real(in.height, QStringLiteral("altezza complessiva della sezione"), 40, 0);
         if (!h)
             return false;
-        const auto gh = check_real(in.group_height, QStringLiteral("altezza di ogni gruppo di record"), 40, 0);
+        const auto gh =
+            check_real(in.group_height, QStringLiteral("altezza di ogni gruppo di record"), 40, 0);
         if (!gh)
             return false;
         top = *t;
         height = *h;
         group_height = *gh;
         if (group_height > height) {
-            show_message(QStringLiteral("La dimensione della sezione non può essere inferiore alla dimensione del "
-                                        "gruppo di record"),
-                         caption, mb::icon_information);
+            show_message(
+                QStringLiteral(
+                    "La dimensione della sezione non può essere inferiore alla dimensione del "
+                    "gruppo di record"),
+                caption, mb::icon_information);
             return false;
         }
         const cl_sezione* parent = page.section(s.parent());
         if (parent && top + height > parent->group_height) {
-            show_message(QStringLiteral("I margini della sezione non sono compatibili con i margini della "
-                                        "sezione padre"),
-                         caption, mb::icon_information);
+            show_message(
+                QStringLiteral("I margini della sezione non sono compatibili con i margini della "
+                               "sezione padre"),
+                caption, mb::icon_information);
             return false;
         }
         for (int j = 1; j <= page.section_count; ++j) {
             const cl_sezione* child = page.section(j);
-            if (child && j != i && child->parent() == i && child->top + child->height > group_height) {
-                show_message(QStringLiteral("I margini della sezione non sono compatibili con i margini delle "
-                                            "sezioni figlie"),
+            if (child && j != i && child->parent() == i &&
+                child->top + child->height > group_height) {
+                show_message(QStringLiteral(
+                                 "I margini della sezione non sono compatibili con i margini delle "
+                                 "sezioni figlie"),
                              caption, mb::icon_information);
                 return false;
             }
@@ -177,7 +204,8 @@ bool apply_section_settings(int i, const section_settings& in) {
     }
 
     double page_width = page.page_width, page_height = page.page_height();
-    double margin_left = page.current_profile().margin_left, margin_top = page.current_profile().margin_top;
+    double margin_left = page.current_profile().margin_left,
+           margin_top = page.current_profile().margin_top;
     if (i == 1) {
         const auto w = check_real(in.page_width, QStringLiteral("Dimensione orizzontale"), 50, 0.5);
         if (!w)
@@ -185,10 +213,12 @@ bool apply_section_settings(int i, const section_settings& in) {
         const auto h = check_real(in.page_height, QStringLiteral("Dimensione verticale"), 50, 0.25);
         if (!h)
             return false;
-        const auto ml = check_real(in.margin_left, QStringLiteral("margine sinistro pagina"), 20, 0);
+        const auto ml =
+            check_real(in.margin_left, QStringLiteral("margine sinistro pagina"), 20, 0);
         if (!ml)
             return false;
-        const auto mt = check_real(in.margin_top, QStringLiteral("margine superiore pagina"), 20, 0);
+        const auto mt =
+            check_real(in.margin_top, QStringLiteral("margine superiore pagina"), 20, 0);
         if (!mt)
             return false;
         page_width = *w;
@@ -198,18 +228,20 @@ bool apply_section_settings(int i, const section_settings& in) {
         const cl_sezione* second = page.section_count > 1 ? page.section(2) : nullptr;
         if (page_height != page.page_height() && second && !second->autosize &&
             page_height < second->top + second->height) {
-            show_message(QStringLiteral("La nuova dimensione della pagina è incompatibile con la dimensione "
-                                        "della sotto-sezione"),
-                         caption, mb::icon_error);
+            show_message(
+                QStringLiteral("La nuova dimensione della pagina è incompatibile con la dimensione "
+                               "della sotto-sezione"),
+                caption, mb::icon_error);
             return false;
         }
     }
 
     bool apply_font = false;
     if (in.font_changed) {
-        const int reply = show_message(QStringLiteral("E' stato modificato il font per la sezione.\r\n\r\nVuoi "
-                                                      "assegnare il nuovo font a tutti gli oggetti della sezione?"),
-                                       caption, mb::yes_no_cancel | mb::icon_question);
+        const int reply = show_message(
+            QStringLiteral("E' stato modificato il font per la sezione.\r\n\r\nVuoi "
+                           "assegnare il nuovo font a tutti gli oggetti della sezione?"),
+            caption, mb::yes_no_cancel | mb::icon_question);
         if (reply == answer::cancel)
             return false;
         apply_font = reply == answer::yes;
@@ -234,10 +266,12 @@ bool apply_section_settings(int i, const section_settings& in) {
         s.sql_select << line;
     }
     if (in.autosize && !s.autosize && !g.autosize_page)
-        show_message(QStringLiteral("Perchè la sezione sia realmente ridimensionata in funzione della dimensione "
-                                    "del foglio stampante, è necessario attivare l'opzione sulle impostazioni "
-                                    "generali"),
-                     caption, mb::icon_information);
+        show_message(
+            QStringLiteral(
+                "Perchè la sezione sia realmente ridimensionata in funzione della dimensione "
+                "del foglio stampante, è necessario attivare l'opzione sulle impostazioni "
+                "generali"),
+            caption, mb::icon_information);
     s.autosize = in.autosize;
     if (in.conta_records)
         for (int j = 1; j <= page.section_count; ++j)
@@ -249,8 +283,11 @@ bool apply_section_settings(int i, const section_settings& in) {
     if (i == 1) {
         page.landscape = in.landscape;
         page.page_width = page_width;
-        if (page_height != page.page_height())
+        if (page_height != page.page_height()) {
+            const double previous_height = page.page_height();
             page.set_page_height(page_height);
+            offer_page_resize(g, page, int(misure_round((page_height - previous_height) * 100)));
+        }
         cl_print_profile& profile = page.current_profile();
         profile.margin_left = margin_left;
         profile.margin_top = margin_top;
@@ -262,6 +299,8 @@ bool apply_section_settings(int i, const section_settings& in) {
     if (g.textmode_cpi > 0)
         g.textmode_columns = int(std::trunc(page.page_width / 2.54 * g.textmode_cpi));
     s.close_query();
+    fit_objects_into_section(page, 0);
+    fit_objects_into_page_width(page);
     return true;
 }
 

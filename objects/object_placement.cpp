@@ -5,8 +5,10 @@
 #include "label_obj.h"
 #include "objects_manager.h"
 
+#include "model/globale.h"
 #include "model/jobs.h"
 #include "model/misure.h"
+#include "model/section_fit.h"
 #include "support/error_messages.h"
 #include "support/interaction.h"
 
@@ -16,49 +18,14 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-// How far an object may reach over a section border before it counts as enclosing it.
-constexpr int border_tolerance = 2;
-
 } // namespace
 
 void TObjects::fit_into_section(objs_type& o) const {
-    const cl_logical_page& page = current_page();
-    const cl_sezione* own = page.section(o.section);
-    if (!own)
-        return;
-    const int own_height = cm_to_screen_y(own->height);
-    if (o.bottom() > own_height)
-        o.set_top(own_height - o.height());
-    if (o.top() < 0)
-        o.set_top(0);
-
-    // The panels of the child sections cover their part of this section: an object that
-    // straddles the top or bottom border of one moves out of it.
-    for (int c = 1; c <= page.section_count; ++c) {
-        const cl_sezione* child = page.section(c);
-        if (!child || c == o.section || child->parent() != o.section)
-            continue;
-        const int strip_top = cm_to_screen_y(child->top);
-        const int strip_bottom = cm_to_screen_y(child->top + child->height);
-        for (int border : {strip_top, strip_bottom}) {
-            if (!(o.top() < border && o.bottom() > border))
-                continue;
-            if (o.is_graphic() && o.top() < border - border_tolerance &&
-                o.bottom() > border + border_tolerance)
-                continue;
-            if (border == strip_top)
-                o.set_top(std::max(0, strip_top - o.height()));
-            else
-                o.set_top(strip_bottom);
-        }
-    }
+    morv::fit_into_section(current_page(), o);
 }
 
 void TObjects::fit_objects_into_section(int section) {
-    const cl_logical_page& page = current_page();
-    for (int i = 1; i <= page.object_count; ++i)
-        if (objs_type* o = record_at(page, i); o && (section == 0 || o->section == section))
-            fit_into_section(*o);
+    morv::fit_objects_into_section(current_page(), section);
 }
 
 void TObjects::propagate_change(int position, int dheight, int dtop, int dleft, int dwidth) {
@@ -89,6 +56,9 @@ void TObjects::propagate_change(int position, int dheight, int dtop, int dleft, 
 
 void TObjects::correct_after_load(int page_number) {
     cl_logical_page& page = logical_page(page_number);
+    for (int i = 1; i <= page.object_count; ++i)
+        if (page_object* o = page.object(i))
+            o->load_corrections.clear();
     const int page_width = cm_to_screen_x(page.page_width);
     for (int i = 1; i <= page.object_count; ++i) {
         objs_type* o = record_at(page, i);
@@ -102,7 +72,7 @@ void TObjects::correct_after_load(int page_number) {
                              QStringLiteral(">") + crlf + QStringLiteral("sezione ") +
                              section_name + crlf + crlf + reason,
                          QStringLiteral("Notifica correzioni automatiche"), mb::icon_information);
-            o->caption = QLatin1Char('*') + o->caption + QLatin1Char('*');
+            o->load_corrections << reason;
         };
         const bool line = o->kind_code() == kind::linea;
         if (!line) {
@@ -135,6 +105,27 @@ void TObjects::correct_after_load(int page_number) {
             notify(QStringLiteral("troppo a dx"));
         }
     }
+}
+
+QStringList TObjects::load_correction_lines() const {
+    QStringList lines;
+    const Tglobale* g = globale_if_any();
+    const int pages = g ? g->logical_page_count : 1;
+    for (int p = 1; p <= pages; ++p) {
+        const cl_logical_page& page = logical_page(p);
+        for (int i = 1; i <= page.object_count; ++i) {
+            const objs_type* o = record_at(page, i);
+            if (!o || !o->corrected_after_load())
+                continue;
+            const cl_sezione* own = page.section(o->section);
+            lines << QStringLiteral("pagina %1, sezione %2: %3 <%4> corretto (%5)")
+                         .arg(p)
+                         .arg(own ? own->name() : QString::number(o->section),
+                              type_name(o->kind_code()), o->caption,
+                              o->load_corrections.join(QStringLiteral(", ")));
+        }
+    }
+    return lines;
 }
 
 } // namespace morv

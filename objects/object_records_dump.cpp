@@ -8,6 +8,7 @@
 #include "model/report_file_dump.h"
 
 #include <QCryptographicHash>
+#include <QJsonArray>
 
 namespace morv {
 
@@ -131,6 +132,9 @@ QJsonObject dump_object(const objs_type& o) {
     common["anchored_bottom"] = o.anchored_bottom;
     common["print_if"] = o.common.print_if;
     d["common"] = common;
+    // Only a report that needed corrections when read shows them.
+    if (o.corrected_after_load())
+        d["load_corrections"] = QJsonArray::fromStringList(o.load_corrections);
     if (const auto* text = dynamic_cast<const label_obj*>(&o))
         dump_text(*text, d);
     else if (const auto* image = dynamic_cast<const bmp_obj*>(&o))

@@ -98,8 +98,12 @@ public:
     // Ask-if condition of a runtime question.
     bool ask_if(const label_obj& object) const;
 
-    // Tests and corrects the objects of a logical page after it was read.
+    // Tests and corrects the objects of a logical page after it was read; each corrected
+    // object keeps its name and records why it was touched.
     void correct_after_load(int page);
+    // One line per object corrected when the report was read, over the pages in use:
+    // page, section, type name, name and the reasons.
+    QStringList load_correction_lines() const;
 
     // Design pixels of a section's panel of the current page.
     int section_panel_width() const;

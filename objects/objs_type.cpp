@@ -72,6 +72,13 @@ void objs_type::set_bounds(int l, int t, int w, int h) {
     notice_change(before);
 }
 
+void objs_type::move_to(int l, int t) {
+    if (l != left())
+        set_left(l);
+    if (t != top())
+        set_top(t);
+}
+
 void objs_type::apply_size(int w, int h) {
     geometry.setWidth(w);
     geometry.setHeight(h);

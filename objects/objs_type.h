@@ -70,6 +70,7 @@ public:
     void set_width(int width);
     void set_height(int height);
     void set_bounds(int left, int top, int width, int height);
+    void move_to(int left, int top) override;
 
     // Bottom-anchoring only holds for objects of section 1.
     void set_anchored_bottom(bool anchored);

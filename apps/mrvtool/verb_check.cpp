@@ -6,6 +6,8 @@
 #include "verb_report_session.h"
 #include "verbs.h"
 
+#include "objects/objects_manager.h"
+
 namespace morv::tool {
 
 int check_verb(const QStringList& arguments, QTextStream& out, QTextStream& err) {
@@ -34,6 +36,9 @@ int check_verb(const QStringList& arguments, QTextStream& out, QTextStream& err)
                 << '\n';
         if (ok)
             warn_regrouped_formulas(session.globale(), path, out);
+        // Objects the reader had to correct keep their names; say which they are.
+        for (const QString& line : ok ? objects_manager().load_correction_lines() : QStringList())
+            out << path << ": " << line << '\n';
         out.flush();
         all_ok = all_ok && ok;
     }

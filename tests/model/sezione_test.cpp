@@ -1,6 +1,7 @@
 #include "model_fixture.h"
 
 #include "model/section_tree.h"
+#include "testkit/param_names.h"
 
 namespace morv::test {
 namespace {
@@ -149,7 +150,9 @@ struct RuleCase {
     const char* caption;
 };
 
-void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name << " / " << c.message; }
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << c.name << " / " << c.message;
+}
 
 class SectionRules : public ModelTest, public ::testing::WithParamInterface<RuleCase> {};
 
@@ -170,20 +173,143 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SectionRules,
     ::testing::Values(
         RuleCase{"  ", "1", "4", "3", "Metti un nome a questa sezione, please", "MORVANE"},
-        RuleCase{"2A", "1", "4", "3", "Nome della sezione: non può contenere spazî nè iniziare con un numero",
+        RuleCase{"2A", "1", "4", "3",
+                 "Nome della sezione: non può contenere spazî nè iniziare con un numero",
                  "MORVANE"},
-        RuleCase{"A B", "1", "4", "3", "Nome della sezione: non può contenere spazî nè iniziare con un numero",
+        RuleCase{"A B", "1", "4", "3",
+                 "Nome della sezione: non può contenere spazî nè iniziare con un numero",
                  "MORVANE"},
-        RuleCase{"Righe", "x", "4", "3", "Valore non valido", "posizione assoluta margine superiore"},
+        RuleCase{"Righe", "x", "4", "3", "Valore non valido",
+                 "posizione assoluta margine superiore"},
         RuleCase{"Righe", "1", "41", "3", "Il valore deve essere compreso tra 0 e 40",
                  "altezza complessiva della sezione"},
         RuleCase{"Righe", "1", "4", "5",
-                 "La dimensione della sezione non può essere inferiore alla dimensione del gruppo di record",
+                 "La dimensione della sezione non può essere inferiore alla dimensione del gruppo "
+                 "di record",
                  "MORVANE"},
         RuleCase{"Righe", "26", "4", "3",
-                 "I margini della sezione non sono compatibili con i margini della sezione padre", "MORVANE"},
+                 "I margini della sezione non sono compatibili con i margini della sezione padre",
+                 "MORVANE"},
         RuleCase{"Righe", "1", "4", "1,5",
-                 "I margini della sezione non sono compatibili con i margini delle sezioni figlie", "MORVANE"}));
+                 "I margini della sezione non sono compatibili con i margini delle sezioni figlie",
+                 "MORVANE"}));
+
+// An object of the page on one of its sides, placed in design pixels.
+test_object& put(cl_logical_page& p, int section, QRect geometry, bool anchored = false) {
+    p.append_object(std::make_unique<test_object>(obj_kind::testo, section, geometry, anchored));
+    return static_cast<test_object&>(*p.object(p.object_count));
+}
+
+TEST_F(ModelTest, ASmallerSectionTakesItsObjectsBackInside) {
+    add_section(); // section 2 under main: top 11, height 6 (227 pixels), group 3
+    cl_logical_page& p = page(1);
+    const int old_bottom = cm_to_screen_y(6);
+    test_object& bottom = put(p, 2, QRect(10, old_bottom - 20, 30, 20));
+    test_object& top = put(p, 2, QRect(50, 0, 30, 20));
+    test_object& above = put(p, 2, QRect(90, -5, 30, 20));
+    test_object& middle = put(p, 2, QRect(130, 60, 30, 20));
+    ASSERT_TRUE(apply_section_settings(2, detail_settings("Righe", "11", "4", "3")));
+    EXPECT_EQ(bottom.geometry, QRect(10, cm_to_screen_y(4) - 20, 30, 20));
+    EXPECT_EQ(top.geometry, QRect(50, 0, 30, 20));
+    EXPECT_EQ(above.geometry, QRect(90, 0, 30, 20));
+    EXPECT_EQ(middle.geometry, QRect(130, 60, 30, 20));
+}
+
+TEST_F(ModelTest, AMovedSubSectionPushesTheObjectsOnItsBordersOut) {
+    add_section(); // section 2: 11..17 cm of the page
+    cl_logical_page& p = page(1);
+    // Both lie in section 1 clear of section 2; moved to 10.8..17.2 cm, its top border
+    // crosses the first and its bottom border the second.
+    const int strip_top = cm_to_screen_y(10.8), strip_bottom = cm_to_screen_y(17.2);
+    test_object& over_top = put(p, 1, QRect(10, strip_top - 8, 30, 10));
+    test_object& over_bottom = put(p, 1, QRect(10, strip_bottom - 5, 30, 10));
+    ASSERT_LE(over_top.geometry.top() + 10, cm_to_screen_y(11));
+    ASSERT_GE(over_bottom.geometry.top(), cm_to_screen_y(17));
+    ASSERT_TRUE(apply_section_settings(2, detail_settings("Righe", "10,8", "6,4", "3")));
+    EXPECT_EQ(over_top.geometry.top(), strip_top - 10);
+    EXPECT_EQ(over_bottom.geometry.top(), strip_bottom);
+}
+
+section_settings page_settings(const QString& width, const QString& height) {
+    section_settings s;
+    s.page_width = width;
+    s.page_height = height;
+    s.margin_left = "0";
+    s.margin_top = "0";
+    return s;
+}
+
+struct PageEdgeCase {
+    const char* label;
+    const char* height;
+    int reply;
+    int anchored_top;   // expected top of the footer anchored 100 pixels above the bottom
+    int unanchored_top; // expected top of the same object without the anchor
+};
+
+void PrintTo(const PageEdgeCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class PageBottomEdge : public ModelTest, public ::testing::WithParamInterface<PageEdgeCase> {};
+
+TEST_P(PageBottomEdge, AnchoredObjectsFollowTheNewHeight) {
+    const PageEdgeCase& c = GetParam();
+    cl_logical_page& p = page(1);
+    const int old_bottom = cm_to_screen_y(28);
+    test_object& anchored = put(p, 1, QRect(10, old_bottom - 100, 30, 20), true);
+    test_object& loose = put(p, 1, QRect(50, old_bottom - 100, 30, 20));
+    test_object& corner = put(p, 1, QRect(0, 0, 30, 20));
+    script().push_answer(c.reply);
+    ASSERT_TRUE(apply_section_settings(1, page_settings("19,5", c.height)));
+    ASSERT_FALSE(script().shown().empty());
+    EXPECT_EQ(script().shown().back().text,
+              "Vuoi mantenere gli oggetti del footer legati al fondo pagina?");
+    EXPECT_EQ(anchored.geometry.top(), c.anchored_top);
+    EXPECT_EQ(loose.geometry.top(), c.unanchored_top);
+    EXPECT_EQ(corner.geometry.topLeft(), QPoint(0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageBottomEdge,
+    ::testing::Values(
+        // 20 cm are 756 pixels: kept 100 pixels above the new bottom, or brought inside.
+        PageEdgeCase{"ShorterFollowed", "20", answer::yes, 656, 736},
+        PageEdgeCase{"ShorterNotFollowed", "20", answer::no, 736, 736},
+        // 30 cm: 76 pixels more.
+        PageEdgeCase{"TallerFollowed", "30", answer::yes, 958 + 76, 958},
+        PageEdgeCase{"TallerNotFollowed", "30", answer::no, 958, 958}),
+    label_name());
+
+TEST_F(ModelTest, ATallerPageGrowsTheAutoSizedSubSectionWithTheObjectsBelowIt) {
+    add_section(); // section 2: 11..17 cm, resized with the sheet
+    cl_logical_page& p = page(1);
+    p.section(2)->autosize = true;
+    test_object& below = put(p, 1, QRect(10, cm_to_screen_y(20), 30, 20));
+    test_object& above = put(p, 1, QRect(10, cm_to_screen_y(5), 30, 20));
+    ASSERT_TRUE(apply_section_settings(1, page_settings("19,5", "30")));
+    EXPECT_EQ(script().shown().back().text,
+              "Vuoi ridimensionare la sottosezione e mantenere gli oggetti del footer legati al "
+              "fondo pagina?");
+    EXPECT_EQ(p.section(2)->height, 8);
+    EXPECT_EQ(below.geometry.top(), cm_to_screen_y(20) + cm_to_screen_y(2));
+    EXPECT_EQ(above.geometry.top(), cm_to_screen_y(5));
+}
+
+TEST_F(ModelTest, ANarrowerPageTakesTheObjectsOnItsRightEdgeBackInside) {
+    add_section();
+    cl_logical_page& p = page(1);
+    const int old_right = cm_to_screen_x(19.5), new_right = cm_to_screen_x(10);
+    test_object& right = put(p, 1, QRect(old_right - 40, 10, 40, 20));
+    test_object& left = put(p, 1, QRect(0, 40, 40, 20));
+    test_object& inner = put(p, 2, QRect(old_right - 60, 10, 60, 20));
+    test_object& wide = put(p, 1, QRect(20, 80, new_right + 50, 20));
+    ASSERT_TRUE(apply_section_settings(1, page_settings("10", "28")));
+    EXPECT_EQ(right.geometry, QRect(new_right - 40, 10, 40, 20));
+    EXPECT_EQ(left.geometry, QRect(0, 40, 40, 20));
+    EXPECT_EQ(inner.geometry, QRect(new_right - 60, 10, 60, 20));
+    EXPECT_EQ(wide.geometry.left(), 0);
+}
 
 TEST_F(ModelTest, SectionSettingsApplied) {
     add_section();
@@ -204,7 +330,8 @@ TEST_F(ModelTest, SectionSettingsApplied) {
     EXPECT_TRUE(d.conta_records);
     EXPECT_FALSE(p.section(3)->conta_records);
     ASSERT_EQ(script().shown().size(), 1u);
-    EXPECT_TRUE(script().shown()[0].text.startsWith("Perchè la sezione sia realmente ridimensionata"));
+    EXPECT_TRUE(
+        script().shown()[0].text.startsWith("Perchè la sezione sia realmente ridimensionata"));
 }
 
 TEST_F(ModelTest, FontQuestionAppliesToTextObjectsOrCancels) {
@@ -241,8 +368,9 @@ TEST_F(ModelTest, MainSectionSettingsSetThePage) {
     s.landscape = true;
     EXPECT_FALSE(apply_section_settings(1, s));
     ASSERT_EQ(script().shown().size(), 1u);
-    EXPECT_EQ(script().shown()[0].text,
-              "La nuova dimensione della pagina è incompatibile con la dimensione della sotto-sezione");
+    EXPECT_EQ(
+        script().shown()[0].text,
+        "La nuova dimensione della pagina è incompatibile con la dimensione della sotto-sezione");
     EXPECT_EQ(script().shown()[0].icon, Icon::error);
 
     s.page_height = "0.2";

@@ -424,7 +424,9 @@ TEST_F(Manager, CorrectionsAfterLoadingAreNotified) {
         EXPECT_EQ(script().shown()[0].text, type_name(c.kind) +
                                                 " <og>\r\nsezione Principale\r\n\r\n" +
                                                 QString::fromUtf8(c.reason));
-        EXPECT_EQ(o.name(), "*og*");
+        // The name stays as it was; the object carries the reason instead.
+        EXPECT_EQ(o.name(), "og");
+        EXPECT_EQ(o.load_corrections, QStringList({QString::fromUtf8(c.reason)}));
         objects_manager().delete_object(page().object_count, false, false);
     }
     // A line drawn along one axis is not corrected.
@@ -433,6 +435,7 @@ TEST_F(Manager, CorrectionsAfterLoadingAreNotified) {
     script().clear_shown();
     m.correct_after_load(1);
     EXPECT_TRUE(script().shown().empty());
+    EXPECT_FALSE(at(1).corrected_after_load());
 }
 
 } // namespace

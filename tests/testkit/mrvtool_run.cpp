@@ -16,6 +16,10 @@ QString mrvtool_path() {
 }
 
 tool_run run_mrvtool(const QStringList& arguments) {
+    return run_program(mrvtool_path(), arguments);
+}
+
+tool_run run_program(const QString& program, const QStringList& arguments) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -24,7 +28,7 @@ tool_run run_mrvtool(const QStringList& arguments) {
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.setStandardInputFile(QProcess::nullDevice());
-    p.start(mrvtool_path(), arguments);
+    p.start(program, arguments);
     p.waitForFinished(120000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};

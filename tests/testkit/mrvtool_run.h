@@ -19,4 +19,7 @@ QString mrvtool_path();
 // the built-in PDF printer present and no standard input (the tool must ask nothing).
 tool_run run_mrvtool(const QStringList& arguments);
 
+// Another program of this build (mrvprint, mrvdemo), run the same way.
+tool_run run_program(const QString& program, const QStringList& arguments);
+
 } // namespace morv::test
