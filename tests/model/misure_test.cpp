@@ -1,5 +1,7 @@
 #include "model_fixture.h"
 
+#include "testkit/param_names.h"
+
 #include <QtMath>
 
 namespace morv::test {
@@ -17,9 +19,10 @@ TEST_P(MisureRound, HalfGoesAwayFromZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MisureRound,
-                         ::testing::Values(RoundCase{2.5, 3}, RoundCase{-2.5, -3}, RoundCase{2.49995, 3},
-                                           RoundCase{2.4998, 2}, RoundCase{3.5, 4}, RoundCase{0.5, 1},
-                                           RoundCase{1.4, 1}, RoundCase{-1.6, -2}, RoundCase{37.795, 38},
+                         ::testing::Values(RoundCase{2.5, 3}, RoundCase{-2.5, -3},
+                                           RoundCase{2.49995, 3}, RoundCase{2.4998, 2},
+                                           RoundCase{3.5, 4}, RoundCase{0.5, 1}, RoundCase{1.4, 1},
+                                           RoundCase{-1.6, -2}, RoundCase{37.795, 38},
                                            RoundCase{0, 0}));
 
 TEST_F(ModelTest, ScreenConversionsAtDesignDensity) {
@@ -57,6 +60,64 @@ TEST_F(ModelTest, ScreenPrinterConversionsUseOwnDensitiesAndGlobalZoom) {
     EXPECT_EQ(m.printer_to_screen_x(300), 48);
     misure().zoom = 1;
 }
+
+// Every vertical conversion must use the vertical density: with a screen of 96 x 120 and
+// a printer of 300 x 600 per inch, one inch is 96 or 120 screen pixels and 300 or 600
+// printer pixels, depending on the axis.
+struct AxisCase {
+    const char* label;
+    double (*convert)();
+    double expected;
+};
+
+void PrintTo(const AxisCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class MisureAxes : public ModelTest, public ::testing::WithParamInterface<AxisCase> {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        misure().set_screen_density(96, 120, 1);
+        misure().printer_dpi_x = 300;
+        misure().printer_dpi_y = 600;
+    }
+    void TearDown() override {
+        misure().set_screen_density(96, 96, 1);
+        misure().read_printer(QString());
+        ModelTest::TearDown();
+    }
+};
+
+TEST_P(MisureAxes, EachAxisUsesItsOwnDensity) {
+    EXPECT_DOUBLE_EQ(GetParam().convert(), GetParam().expected);
+}
+
+Tmisure copy_of_global() {
+    Tmisure m;
+    m.assign(misure());
+    return m;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MisureAxes,
+    ::testing::Values(
+        AxisCase{"CmToScreenX", [] { return double(cm_to_screen_x(2.54)); }, 96},
+        AxisCase{"CmToScreenY", [] { return double(cm_to_screen_y(2.54)); }, 120},
+        AxisCase{"CmToPrinterX", [] { return double(cm_to_printer_x(2.54)); }, 300},
+        AxisCase{"CmToPrinterY", [] { return double(cm_to_printer_y(2.54)); }, 600},
+        AxisCase{"ScreenXToCm", [] { return screen_x_to_cm(96); }, 2.54},
+        AxisCase{"ScreenYToCm", [] { return screen_y_to_cm(120); }, 2.54},
+        AxisCase{"PrinterYToCm", [] { return printer_y_to_cm(600); }, 2.54},
+        AxisCase{"ScreenToPrinterX",
+                 [] { return double(copy_of_global().screen_to_printer_x(96)); }, 300},
+        AxisCase{"ScreenToPrinterY",
+                 [] { return double(copy_of_global().screen_to_printer_y(120)); }, 600},
+        AxisCase{"PrinterToScreenX",
+                 [] { return double(copy_of_global().printer_to_screen_x(300)); }, 96},
+        AxisCase{"PrinterToScreenY",
+                 [] { return double(copy_of_global().printer_to_screen_y(600)); }, 120}),
+    label_name());
 
 TEST(Misure, AssignKeepsZoomAndPaperSizes) {
     Tmisure a, b;

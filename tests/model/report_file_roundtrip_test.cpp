@@ -151,6 +151,32 @@ TEST_F(ReportFileTest, RichReportRoundTripsByteForByte) {
     EXPECT_TRUE(script().texts().filter("debug").isEmpty());
 }
 
+// Dashes and typographic quotes are the bytes 0x96, 0x97, 0x93 and 0x94 of the file and
+// the characters U+2013, U+2014, U+201C and U+201D inside.
+TEST_F(ReportFileTest, WindowsDashesAndQuotesKeepTheirBytes) {
+    const QByteArray bytes("a\x96"
+                           "b\x97"
+                           "c\x93"
+                           "d\x94");
+    const QString text = QStringLiteral("a\u2013b\u2014c\u201Cd\u201D");
+    EXPECT_EQ(from_cp1252(bytes), text);
+    EXPECT_EQ(to_cp1252(text), bytes);
+
+    g->descrizione_report = text;
+    page(1).section(1)->sql_select = {QStringLiteral("select \u201Cx\u201D \u2013 1")};
+    saved_lines();
+    const QByteArray file = file_bytes(path("r.mrv"));
+    EXPECT_TRUE(file.contains(bytes)) << file.toStdString();
+    EXPECT_TRUE(file.contains("select \x93x\x94 \x96 1")) << file.toStdString();
+    g->descrizione_report.clear();
+    ASSERT_TRUE(g->load_report(path("r.mrv"), QString()));
+    EXPECT_EQ(g->descrizione_report, text);
+    EXPECT_EQ(page(1).section(1)->sql_select,
+              QStringList{QStringLiteral("select \u201Cx\u201D \u2013 1")});
+    ASSERT_TRUE(g->save_report(path("s.mrv")));
+    EXPECT_EQ(file_bytes(path("s.mrv")), file);
+}
+
 TEST_F(ReportFileTest, StoredProceduresAreParsedAfterTheHeader) {
     build_rich_report(*g);
     saved_lines();

@@ -34,6 +34,42 @@ TEST_F(DesignerRules, BaselinesSnapToTheGrid) {
     EXPECT_LE(t.snap_top(bottom - t.height()) + t.height(), bottom);
 }
 
+// Snapping only ever moves a text down to the next grid line, and one dragged over the
+// top edge of its section comes back to the first grid line below the edge.
+TEST_F(DesignerRules, SnappingMovesTheBaselineDownAndBackBelowTheTopEdge) {
+    label_obj& t = make_text(kind::testo, "griglia", 10, 10);
+    const int ascent = int(std::lround(QFontMetricsF(t.font, &design_device()).ascent()));
+    ASSERT_GE(ascent, 4);
+    // A step between half the ascent and the ascent: the first grid line whose text still
+    // starts inside the section is the second one.
+    const int step = ascent - 1;
+    g->use_griglia = true;
+    g->griglia = step;
+    const int first = 2 * step - ascent;
+    for (int top = -(ascent - 1); top <= 0; ++top)
+        EXPECT_EQ(t.snap_top(top), first) << "top " << top;
+    for (int top = 1; top <= 4 * step; ++top) {
+        const int snapped = t.snap_top(top);
+        EXPECT_EQ((snapped + ascent) % step, 0) << "top " << top;
+        EXPECT_GE(snapped, top) << "top " << top;
+        EXPECT_LT(snapped - top, step) << "top " << top;
+    }
+}
+
+// The print routines convert vertical lengths with the vertical densities.
+TEST_F(DesignerRules, PrintUnitsUseTheDensityOfTheirAxis) {
+    misure().set_screen_density(96, 120, 1);
+    misure().printer_dpi_x = 300;
+    misure().printer_dpi_y = 600;
+    EXPECT_EQ(design_to_printer_x(96), 300);
+    EXPECT_EQ(design_to_printer_y(120), 600);
+    EXPECT_EQ(preview_to_printer_x(96), 300);
+    EXPECT_EQ(preview_to_printer_y(120), 600);
+    EXPECT_EQ(printer_to_preview_x(300), 96);
+    EXPECT_EQ(printer_to_preview_y(600), 120);
+    misure().set_screen_density(96, 96, 1);
+}
+
 TEST_F(DesignerRules, CentredObjectsAndTheTextGridSnapTheLeft) {
     label_obj& t = make_text(kind::testo, "centro", 10, 10);
     t.auto_size = false;

@@ -386,6 +386,36 @@ TEST_F(Manager, ObjectsFitIntoTheirSection) {
     EXPECT_EQ(around.height(), 250);
 }
 
+// One millimetre (4 pixels) over a border is enough to be moved.
+TEST_F(Manager, AMillimetreOverASectionBorderIsFitted) {
+    cl_sezione& detail = add_section(1, 2, 5, 3); // 2..7 cm of section 1
+    const int mm = cm_to_screen_y(0.1);
+    ASSERT_EQ(mm, 4);
+    const int page_bottom = cm_to_screen_y(28), detail_bottom = cm_to_screen_y(detail.height);
+    const int strip_top = cm_to_screen_y(2);
+    struct overhang {
+        const char* label;
+        int kind;
+        int section;
+        int top;    // the object is 20 pixels high
+        int fitted; // its top after the fit
+    } cases[] = {
+        {"past the page bottom", kind::testo, 1, page_bottom - 20 + mm, page_bottom - 20},
+        {"on the page bottom", kind::testo, 1, page_bottom - 20, page_bottom - 20},
+        {"past its section's bottom", kind::variabile, 2, detail_bottom - 20 + mm,
+         detail_bottom - 20},
+        {"above its section's top", kind::rettangolo, 2, -mm, 0},
+        {"into the child section's panel", kind::formula, 1, strip_top - 20 + mm, strip_top - 20},
+    };
+    for (const overhang& c : cases) {
+        objs_type& o = make(c.kind, c.section, 10, 10);
+        o.set_bounds(10, c.top, 40, 20);
+        objects_manager().fit_into_section(o);
+        EXPECT_EQ(o.top(), c.fitted) << c.label;
+        EXPECT_EQ(o.height(), 20) << c.label;
+    }
+}
+
 struct correction_case {
     int kind;
     QRect geometry;
