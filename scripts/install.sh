@@ -13,6 +13,7 @@ PACKAGES=(
   python3 python3-aiosmtpd python3-dbfread dbview
   xdg-utils libfile-mimeinfo-perl shared-mime-info fonts-dejavu-core fonts-liberation2 fontconfig
   poppler-utils zbar-tools locales sqlite3 libsqlite3-dev time
+  nodejs
   clang libclang-rt-14-dev
 )
 
@@ -39,5 +40,31 @@ if ! locale -a 2>/dev/null | grep -qi '^it_IT\.utf8$'; then
     sed -i 's/^# *it_IT.UTF-8 UTF-8/it_IT.UTF-8 UTF-8/' /etc/locale.gen
     grep -q '^it_IT.UTF-8 UTF-8' /etc/locale.gen || echo 'it_IT.UTF-8 UTF-8' >>/etc/locale.gen
     locale-gen >/dev/null
+  fi
+fi
+
+# Debian's npm comes as its own package; some builds of nodejs bring npm themselves and
+# refuse the separate one.
+if ! command -v npm >/dev/null 2>&1; then
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "install.sh: npm is missing; run as root" >&2
+    exit 1
+  fi
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm
+fi
+
+# The bar-code tests draw their symbols in the free Code 39 font of the npm package
+# @fontsource/libre-barcode-39; it is fetched here, once, so that no test needs the network.
+FONT_DIR="${MORVANE_FONT_DIR:-/usr/local/share/morvane/fonts}"
+FONT_FILE="$FONT_DIR/node_modules/@fontsource/libre-barcode-39/files/libre-barcode-39-latin-400-normal.woff"
+if [[ ! -f "$FONT_FILE" ]]; then
+  if ! mkdir -p "$FONT_DIR" 2>/dev/null || [[ ! -w "$FONT_DIR" ]]; then
+    echo "install.sh: cannot write $FONT_DIR; run as root or set MORVANE_FONT_DIR" >&2
+    exit 1
+  fi
+  npm install --silent --no-audit --no-fund --no-save --prefix "$FONT_DIR" @fontsource/libre-barcode-39
+  if [[ ! -f "$FONT_FILE" ]]; then
+    echo "install.sh: npm did not install $FONT_FILE" >&2
+    exit 1
   fi
 fi

@@ -1,6 +1,7 @@
 #include "formula_fixture.h"
 
 #include "formula/barcodes.h"
+#include "testkit/fonts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
-#include <QLockFile>
 #include <QProcess>
 
 namespace morv::test {
@@ -59,26 +59,6 @@ TEST_F(FormulaTest, Code39Texts) {
     EXPECT_EQ(code39_text(QStringLiteral("$%/+!:@_~")), "*/D/E/O/K/A/Z%V%O%S*");
     EXPECT_EQ(code39_text(QString(QChar(0)) + QChar(1) + QChar(27) + QChar(127)), "*%U$A%A%T*");
     EXPECT_EQ(code39_text(QString(QChar(0xE9))), code39_text(QString(QChar(0xE9 % 128))));
-}
-
-// The free Code 39 font, installed with npm under the build tree the first time.
-QString barcode_font_file() {
-    const QString folder = QStringLiteral(MORVANE_TEST_BINARY_DIR) + "/npm-fonts";
-    const QString file =
-        folder +
-        "/node_modules/@fontsource/libre-barcode-39/files/libre-barcode-39-latin-400-normal.woff";
-    QDir().mkpath(folder);
-    // The suite runs under two locales at once: one process installs, the other waits.
-    QLockFile lock(folder + "/install.lock");
-    lock.setStaleLockTime(0);
-    lock.lock();
-    if (!QFileInfo::exists(file)) {
-        QProcess npm;
-        npm.start("npm", {"install", "--no-audit", "--no-fund", "--prefix", folder,
-                          "@fontsource/libre-barcode-39"});
-        npm.waitForFinished(300000);
-    }
-    return file;
 }
 
 // Draws a text in the bar code font on a white image with quiet zones; returns the PNG.
@@ -154,8 +134,10 @@ QString decode(const QString& png) {
 
 TEST_F(FormulaTest, Code39DecodesToItsInput) {
     const QString font_file = barcode_font_file();
-    ASSERT_TRUE(QFileInfo::exists(font_file))
-        << "npm could not install @fontsource/libre-barcode-39";
+    ASSERT_FALSE(font_file.isEmpty())
+        << "the Code 39 font is missing: run scripts/install.sh (it fetches "
+           "@fontsource/libre-barcode-39 into "
+        << installed_fonts_dir().toStdString() << ")";
     const int id = QFontDatabase::addApplicationFont(font_file);
     ASSERT_GE(id, 0) << "Qt cannot load " << font_file.toStdString();
     const QStringList families = QFontDatabase::applicationFontFamilies(id);

@@ -42,6 +42,8 @@ TEST(PathLookup, SetsTheExtension) {
     EXPECT_EQ(with_extension(QStringLiteral("a.txt"), QString()), QStringLiteral("a.txt"));
 }
 
+// The look-up ends with the current folder: every test runs in an empty folder of its
+// own, so that what lies where the suite was started changes nothing.
 class FindOnPathList : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,8 +52,13 @@ protected:
         b = root + QStringLiteral("/B");
         QDir().mkpath(a);
         QDir().mkpath(b);
+        previous = QDir::currentPath();
+        const QString empty = root + QStringLiteral("/empty");
+        QDir().mkpath(empty);
+        ASSERT_TRUE(QDir::setCurrent(empty));
     }
-    QString root, a, b;
+    void TearDown() override { QDir::setCurrent(previous); }
+    QString root, a, b, previous;
 };
 
 TEST_F(FindOnPathList, TakesTheFirstFolderThatHoldsTheFile) {
@@ -98,11 +105,9 @@ TEST_F(FindOnPathList, MatchesCaseInsensitivelyAfterTheExactName) {
 
 TEST_F(FindOnPathList, FinallyTriesTheCurrentFolder) {
     touch(root + QStringLiteral("/Qui.mrv"));
-    const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(root));
-    const QString found = find_file_on_path_list(QStringLiteral("qui"), a, QStringLiteral(".mrv"));
-    QDir::setCurrent(previous);
-    EXPECT_EQ(found, QStringLiteral("Qui.mrv"));
+    EXPECT_EQ(find_file_on_path_list(QStringLiteral("qui"), a, QStringLiteral(".mrv")),
+              QStringLiteral("Qui.mrv"));
 }
 
 TEST_F(FindOnPathList, AFolderIsNotAFile) {
