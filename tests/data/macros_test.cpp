@@ -2,6 +2,7 @@
 
 #include "data/sql_macros.h"
 #include "support/errors.h"
+#include "testkit/param_names.h"
 #include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Everything after the first "=" is the value.
         macro_case{"#COND=a=b\r\nWHERE #COND", "WHERE a=b"}, macro_case{"SELECT 1", "SELECT 1"},
         macro_case{"\r\n\r\nSELECT 1", "SELECT 1"}, macro_case{"#ONLY=1\r\n", ""},
-        macro_case{"", ""}));
+        macro_case{"", ""}),
+    input_name<&macro_case::text>());
 
 TEST(Macros, DeclarationWithoutAssignmentIsRefused) {
     try {

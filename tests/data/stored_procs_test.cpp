@@ -5,6 +5,7 @@
 #include "walk_data.h"
 
 #include "data/sql_scripts.h"
+#include "testkit/param_names.h"
 
 namespace morv::test {
 namespace {
@@ -46,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                          ""},
         declaration_case{"troppi(A:STRING,B:STRING,C:STRING,D:STRING,E:STRING,F:STRING,G:STRING,"
                          "H:STRING,I:STRING,J:STRING,K:STRING,L:STRING,M:STRING):VOID",
-                         "Troppi parametri"}));
+                         "Troppi parametri"}),
+    input_name<&declaration_case::line>());
 
 TEST(DeclarationTable, TheParsedEntries) {
     sp_type p;

@@ -5,6 +5,7 @@
 
 #include "data/query_open.h"
 #include "data/sql_substitution.h"
+#include "testkit/param_names.h"
 
 namespace morv::test {
 namespace {
@@ -80,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         substitution_case{"MAIN.ASSENTE OR schema.tab OR 3.14",
                           "MAIN.ASSENTE OR schema.tab OR 3.14"},
         // A lone "$" names nothing.
-        substitution_case{"SELECT '$' AS x", "SELECT '$' AS x"}));
+        substitution_case{"SELECT '$' AS x", "SELECT '$' AS x"}),
+    input_name<&substitution_case::text>());
 
 TEST_F(Substitution, ClosedSectionGivesPlaceholder) {
     EXPECT_EQ(substituted("WHERE ID=MAIN.ID"), "WHERE ID='137'");

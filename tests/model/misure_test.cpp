@@ -23,7 +23,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, MisureRound,
                                            RoundCase{2.49995, 3}, RoundCase{2.4998, 2},
                                            RoundCase{3.5, 4}, RoundCase{0.5, 1}, RoundCase{1.4, 1},
                                            RoundCase{-1.6, -2}, RoundCase{37.795, 38},
-                                           RoundCase{0, 0}));
+                                           RoundCase{0, 0}),
+                         [](const ::testing::TestParamInfo<RoundCase>& info) {
+                             return param_name_from("x " + QString::number(info.param.x));
+                         });
 
 TEST_F(ModelTest, ScreenConversionsAtDesignDensity) {
     // The offscreen platform's logical density is the design density.

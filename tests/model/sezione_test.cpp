@@ -192,7 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "MORVANE"},
         RuleCase{"Righe", "1", "4", "1,5",
                  "I margini della sezione non sono compatibili con i margini delle sezioni figlie",
-                 "MORVANE"}));
+                 "MORVANE"}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) {
+        return param_name_from(QString::fromUtf8(info.param.name) + " " +
+                               QString::fromUtf8(info.param.message));
+    });
 
 // An object of the page on one of its sides, placed in design pixels.
 test_object& put(cl_logical_page& p, int section, QRect geometry, bool anchored = false) {

@@ -4,6 +4,7 @@
 #include "composition_fixture.h"
 
 #include "print/section_print_objects.h"
+#include "testkit/param_names.h"
 
 namespace morv::test {
 namespace {
@@ -72,7 +73,11 @@ TEST_P(ChildSlot, ObjectsBelowAShortChildMoveUpUnlessItFillsItsSpace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, ChildSlot,
-                         ::testing::Values(slot_case{false, -2.0}, slot_case{true, 0.0}));
+                         ::testing::Values(slot_case{false, -2.0}, slot_case{true, 0.0}),
+                         [](const ::testing::TestParamInfo<slot_case>& info) {
+                             return std::string(info.param.fill_tutto ? "FillTutto"
+                                                                      : "NoFillTutto");
+                         });
 
 TEST_F(Composition, AMainSectionObjectBeyondThePageStopsThePrintNamingIt) {
     text(1, QStringLiteral("ENORME"), 20.32);
@@ -160,7 +165,10 @@ TEST_P(Continuation, AGroupThatMaySplitContinuesOnTheNextPage) {
 
 INSTANTIATE_TEST_SUITE_P(Reprint, Continuation,
                          ::testing::Values(continuation_case{false, false},
-                                           continuation_case{true, true}));
+                                           continuation_case{true, true}),
+                         [](const ::testing::TestParamInfo<continuation_case>& info) {
+                             return std::string(info.param.reprint ? "Reprint" : "NoReprint");
+                         });
 
 TEST_F(Composition, ASectionThatIsNotPrintedTakesNoSpace) {
     cl_sezione& hidden_section = add_section(1, 1, 5, 1);

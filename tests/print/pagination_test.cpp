@@ -4,6 +4,7 @@
 #include "composition_fixture.h"
 
 #include "print/runtime_questions.h"
+#include "testkit/param_names.h"
 
 namespace morv::test {
 namespace {
@@ -109,6 +110,15 @@ struct answer_case {
 
 class Answers : public ::testing::TestWithParam<answer_case> {};
 
+// The value type and the text typed: "number12_5".
+std::string answer_case_name(const ::testing::TestParamInfo<answer_case>& info) {
+    const int t = info.param.value_type;
+    const char* type = t == value_types::logical  ? "logical"
+                       : t == value_types::number ? "number"
+                                                  : "text";
+    return param_name_from(QString::fromLatin1(type) + QLatin1Char(' ') + info.param.typed);
+}
+
 TEST_P(Answers, AnswersAreCheckedByValueType) {
     label_obj o(kind::variabile, 1);
     o.value_type = GetParam().value_type;
@@ -128,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                       answer_case{value_types::number, QStringLiteral("12,5"),
                                   QStringLiteral("12,5")},
                       answer_case{value_types::number, QStringLiteral("dodici"), QString()},
-                      answer_case{value_types::text, QStringLiteral("x"), QStringLiteral("x")}));
+                      answer_case{value_types::text, QStringLiteral("x"), QStringLiteral("x")}),
+    answer_case_name);
 
 TEST_F(Pagination, AQuestionAnsweredWithAnInvalidValueIsAskedAgain) {
     label_obj& q = text(1, QStringLiteral("STAMPA_TOTALI"), 1);

@@ -4,6 +4,7 @@
 
 #include "print/print_window.h"
 #include "print/report_connection.h"
+#include "testkit/param_names.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -72,6 +73,18 @@ struct zoom_case {
 
 class PreviewZoom : public Preview, public ::testing::WithParamInterface<zoom_case> {};
 
+// The keys pressed, in order: "SlashPlus".
+std::string zoom_case_name(const ::testing::TestParamInfo<zoom_case>& info) {
+    std::string name;
+    for (int k : info.param.keys)
+        name += k == Qt::Key_Plus       ? "Plus"
+                : k == Qt::Key_Minus    ? "Minus"
+                : k == Qt::Key_Asterisk ? "Asterisk"
+                : k == Qt::Key_Slash    ? "Slash"
+                                        : "Key" + std::to_string(k);
+    return name;
+}
+
 TEST_P(PreviewZoom, KeypadKeysStepTheZoomWithinTheTable) {
     ASSERT_TRUE(window->created());
     for (int k : GetParam().keys)
@@ -88,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         zoom_case{
             {Qt::Key_Minus, Qt::Key_Minus, Qt::Key_Minus, Qt::Key_Minus, Qt::Key_Minus}, 1, 1},
         zoom_case{{Qt::Key_Asterisk}, 11, 0}, zoom_case{{Qt::Key_Asterisk, Qt::Key_Asterisk}, 5, 0},
-        zoom_case{{Qt::Key_Slash, Qt::Key_Plus}, 5, 0}));
+        zoom_case{{Qt::Key_Slash, Qt::Key_Plus}, 5, 0}),
+    zoom_case_name);
 
 TEST_F(Preview, ThePageIsDrawnAtTheZoomFactorOverThePaperFrame) {
     ASSERT_TRUE(window->created());
