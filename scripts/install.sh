@@ -15,6 +15,7 @@ PACKAGES=(
   poppler-utils zbar-tools locales sqlite3 libsqlite3-dev time
   nodejs
   clang libclang-rt-14-dev
+  lintian desktop-file-utils bash-completion man-db
 )
 
 missing=()

@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     if (!options) {
         say(problem);
         say(morv::mrvprint::usage());
-        return 1;
+        return 2; // a wrong command line, told apart from a failed print
     }
     // The session's temporary databases close however the print ended.
     struct engine_guard {

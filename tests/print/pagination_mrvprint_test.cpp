@@ -79,7 +79,7 @@ TEST_F(MrvprintTest, FailsWithTheErrorTextWhenThePrintFails) {
 
     const outcome bad = run(QStringLiteral(MRVPRINT_PATH),
                             {QStringLiteral("-m"), QStringLiteral("7"), QStringLiteral("fatture")});
-    EXPECT_EQ(bad.code, 1);
+    EXPECT_EQ(bad.code, 2);
     EXPECT_TRUE(bad.err.contains(QStringLiteral("uso: mrvprint")));
 }
 
