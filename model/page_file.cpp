@@ -2,13 +2,13 @@
 
 #include "globale.h"
 #include "jobs.h"
-#include "report_file_atomic.h"
 #include "report_file_hooks.h"
 #include "report_file_lines.h"
 #include "report_file_pages.h"
 #include "support/debug_log.h"
 #include "support/error_messages.h"
 #include "support/errors.h"
+#include "support/file_save.h"
 #include "support/hourglass.h"
 #include "support/interaction.h"
 #include "support/path_lookup.h"
@@ -128,11 +128,13 @@ bool export_logical_page(int page, bool ask) {
         }
         if (p != current)
             g.select_logical_page(current, false, false);
-        write_file_replacing(writable_page_file(info.external_file), out.data());
+        save_file(writable_page_file(info.external_file), out.data());
         return true;
     } catch (...) {
-        show_message(QStringLiteral("Errore durante il salvataggio della pagina logica"),
-                     job_caption(), mb::icon_error);
+        // The reason (a full disk, a folder under the file's name) follows the message.
+        show_message(
+            compose_error_text(QStringLiteral("Errore durante il salvataggio della pagina logica")),
+            job_caption(), mb::icon_error);
         return false;
     }
 }

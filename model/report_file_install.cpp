@@ -1,8 +1,8 @@
 #include "report_file.h"
 
 #include "globale.h"
-#include "report_file_atomic.h"
 #include "support/errors.h"
+#include "support/file_save.h"
 
 #include <QFile>
 
@@ -22,7 +22,7 @@ public:
         read_report_stream(g, file, path, substitutions);
     }
     void write(Tglobale& g, const QString& path) override {
-        write_file_replacing(path, write_report_content(g, g.save_history));
+        save_file(path, write_report_content(g, g.save_history));
         g.report_version = Tglobale::report_file_version;
     }
 };

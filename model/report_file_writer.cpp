@@ -3,13 +3,13 @@
 #include "globale.h"
 #include "jobs.h"
 #include "page_file.h"
-#include "report_file_atomic.h"
 #include "report_file_body.h"
 #include "report_file_header.h"
 #include "report_file_hooks.h"
 #include "report_file_lines.h"
 #include "support/error_messages.h"
 #include "support/errors.h"
+#include "support/file_save.h"
 #include "support/hourglass.h"
 #include "support/interaction.h"
 #include "support/path_lookup.h"
@@ -29,15 +29,9 @@ void deselect_all_objects() {
         page.set_selected(i, false);
 }
 
-// Deletes the old backup and turns the report into the new backup; when that fails the
-// user decides whether to save anyway.
-void make_backup(const QString& path, const QString& backup) {
-    if (!QFileInfo::exists(path))
-        return;
-    QFile::remove(backup);
-    const bool renamed = !QFileInfo::exists(backup) && QFile::rename(path, backup);
-    if (renamed)
-        return;
+// The old report becomes the backup inside the save; when that fails the user decides
+// whether to save anyway.
+void backup_failed() {
     const int reply = show_message(
         QStringLiteral("Errore durante la creazione del file di backup (..~MR).\r\n\r\n"
                        "Vuoi salvare comunque?"),
@@ -71,8 +65,10 @@ bool save_page_files(Tglobale& g) {
     return true;
 }
 
+// "Salvataggio fallito", and the reason when there is a failure being handled.
 void save_failed() {
-    show_message_no_beep(QStringLiteral("Salvataggio fallito"), job_caption(), mb::icon_error);
+    show_message_no_beep(compose_error_text(QStringLiteral("Salvataggio fallito")), job_caption(),
+                         mb::icon_error);
 }
 
 } // namespace
@@ -133,6 +129,13 @@ bool save_report_file(Tglobale& g, const QString& name) {
     }
     target = from_windows_path(target);
     const QString backup = backup_file_name(target);
+    try {
+        // A folder, a device or a dangling link is refused before anything is touched.
+        check_save_target(target);
+    } catch (const save_failure&) {
+        save_failed();
+        return false;
+    }
     if (file_is_read_only(target)) {
         show_message(QStringLiteral("Il file ") + target.toUpper() +
                          QStringLiteral(" è di sola lettura"),
@@ -150,7 +153,8 @@ bool save_report_file(Tglobale& g, const QString& name) {
     WaitCursor busy;
     try {
         const QByteArray content = write_report_content(g, history);
-        write_file_replacing(target, content, [&] { make_backup(target, backup); });
+        const save_backup keep{backup, backup_failed};
+        save_file(target, content, &keep);
     } catch (const Abandon&) {
         return false;
     } catch (...) {
@@ -164,7 +168,8 @@ bool save_report_file(Tglobale& g, const QString& name) {
     } catch (const Abandon&) {
         return false;
     } catch (...) {
-        pages_saved = false;
+        save_failed();
+        return false;
     }
     if (!pages_saved) {
         save_failed();

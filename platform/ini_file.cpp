@@ -3,11 +3,11 @@
 #include "support/config_folder.h"
 #include "support/cp1252.h"
 #include "support/errors.h"
+#include "support/file_save.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <vector>
@@ -90,6 +90,9 @@ IniLine make_line(const QString& text) {
 // cannot be read is empty for a reader and an error for a writer, which must not
 // replace what it could not see.
 IniDocument load(const QString& path, bool for_writing) {
+    // A writer looks at what it will replace first: reading a FIFO would wait forever.
+    if (for_writing)
+        check_save_target(path);
     IniDocument doc;
     QFile file(path);
     if (!file.exists())
@@ -123,17 +126,14 @@ IniDocument load(const QString& path, bool for_writing) {
 
 void save(const QString& path, const IniDocument& doc) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw_write_error(path, file.errorString());
+    QByteArray bytes;
     if (doc.bom)
-        file.write("\xEF\xBB\xBF");
+        bytes += "\xEF\xBB\xBF";
     for (const IniLine& line : doc.lines) {
-        file.write(line.raw);
-        file.write(doc.line_end);
+        bytes += line.raw;
+        bytes += doc.line_end;
     }
-    if (!file.commit())
-        throw_write_error(path, file.errorString());
+    save_file(path, bytes);
 }
 
 bool same_name(const QString& a, const QString& b) {

@@ -2,6 +2,12 @@
 
 #include "support/config_folder.h"
 #include "support/errors.h"
+#include "support/file_save.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <QRect>
 #include <QSettings>
@@ -23,10 +29,50 @@ QString& stored_application_key() {
     return key;
 }
 
-std::unique_ptr<QSettings> open_store() {
-    return std::make_unique<QSettings>(config_file(QStringLiteral("registry.ini")),
-                                       QSettings::IniFormat);
+QString store_path() {
+    return config_file(QStringLiteral("registry.ini"));
 }
+
+std::unique_ptr<QSettings> open_store() {
+    return std::make_unique<QSettings>(store_path(), QSettings::IniFormat);
+}
+
+// A change to the store. QSettings edits a scratch copy in a private folder; commit puts
+// the copy's bytes in place through the one save routine, so the store is replaced like
+// every other file the system writes (never in place, a link kept a link).
+class store_edit {
+public:
+    store_edit() {
+        const QString path = store_path();
+        if (!scratch_.isValid())
+            throw Error(
+                QStringLiteral("Impossibile creare una cartella temporanea per \"%1\"").arg(path));
+        // Reading a FIFO or a device under the name would never end: refused first.
+        check_save_target(path);
+        const QString copy = scratch_.filePath(QStringLiteral("registry.ini"));
+        // A store that exists but cannot be read is never replaced by what was not seen.
+        if (QFileInfo::exists(path) && !QFile::copy(path, copy))
+            throw Error(QStringLiteral("Impossibile leggere le impostazioni in \"%1\"").arg(path));
+        settings_ = std::make_unique<QSettings>(copy, QSettings::IniFormat);
+    }
+    QSettings& operator*() { return *settings_; }
+    QSettings* operator->() { return settings_.get(); }
+
+    void commit() {
+        settings_->sync();
+        QFile copy(settings_->fileName());
+        if (settings_->status() != QSettings::NoError || !copy.open(QIODevice::ReadOnly))
+            throw Error(
+                QStringLiteral("Impossibile scrivere le impostazioni in \"%1\"").arg(store_path()));
+        const QByteArray bytes = copy.readAll();
+        QDir().mkpath(QFileInfo(store_path()).absolutePath());
+        save_file(store_path(), bytes);
+    }
+
+private:
+    QTemporaryDir scratch_;
+    std::unique_ptr<QSettings> settings_;
+};
 
 QStringList split_path(QString path) {
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -76,13 +122,6 @@ bool key_exists(QSettings& store, const QString& resolved_key) {
     return any;
 }
 
-void sync_or_throw(QSettings& store) {
-    store.sync();
-    if (store.status() != QSettings::NoError)
-        throw Error(
-            QStringLiteral("Impossibile scrivere le impostazioni in \"%1\"").arg(store.fileName()));
-}
-
 } // namespace
 
 QString application_key() {
@@ -111,10 +150,10 @@ QString read_registry_string(const QString& sub_key, const QString& key_name,
 
 void write_registry_string(const QString& sub_key, const QString& key_name,
                            const QString& value_name, const QString& value) {
-    auto store = open_store();
+    store_edit store;
     const QString key = resolve_key(*store, program_key_path(sub_key, key_name));
     store->setValue(value_key(*store, key, value_name), value);
-    sync_or_throw(*store);
+    store.commit();
 }
 
 bool registry_key_exists(const QString& key_path) {
@@ -123,21 +162,21 @@ bool registry_key_exists(const QString& key_path) {
 }
 
 void create_registry_key(const QString& key_path) {
-    auto store = open_store();
+    store_edit store;
     const QString key = resolve_key(*store, key_path);
     if (key.isEmpty() || key_exists(*store, key))
         return;
     store->setValue(key + QLatin1Char('/') + key_marker, QString());
-    sync_or_throw(*store);
+    store.commit();
 }
 
 void delete_registry_key(const QString& key_path) {
-    auto store = open_store();
+    store_edit store;
     const QString key = resolve_key(*store, key_path);
     if (key.isEmpty())
         return;
     store->remove(key);
-    sync_or_throw(*store);
+    store.commit();
 }
 
 TMyRegistry::TMyRegistry(const QString& key_path, bool read_only, bool may_create)
@@ -151,8 +190,9 @@ TMyRegistry::TMyRegistry(const QString& key_path, bool read_only, bool may_creat
     if (read_only_ || !may_create)
         throw Error(
             QStringLiteral("Impossibile aprire la chiave di registro \"%1\"").arg(key_path));
-    store->setValue(key_path_ + QLatin1Char('/') + key_marker, QString());
-    sync_or_throw(*store);
+    store_edit edit;
+    edit->setValue(key_path_ + QLatin1Char('/') + key_marker, QString());
+    edit.commit();
 }
 
 QString TMyRegistry::read_string(const QString& value_name, const QString& default_value) const {
@@ -170,9 +210,9 @@ void TMyRegistry::write_string(const QString& value_name, const QString& value) 
     if (read_only_)
         throw Error(
             QStringLiteral("La chiave di registro \"%1\" è aperta in sola lettura").arg(key_path_));
-    auto store = open_store();
+    store_edit store;
     store->setValue(value_key(*store, key_path_, value_name), value);
-    sync_or_throw(*store);
+    store.commit();
 }
 
 void TMyRegistry::write_numbered(int number, const QString& text) {

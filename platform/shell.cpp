@@ -4,6 +4,7 @@
 #include "support/debug_log.h"
 #include "support/error_messages.h"
 #include "support/errors.h"
+#include "support/file_save.h"
 #include "support/hourglass.h"
 #include "support/path_lookup.h"
 #include "support/system_utils.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
@@ -191,10 +191,7 @@ QString& cached_computer_name() {
 
 void write_file(const QString& path, const QByteArray& content) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw Error(QStringLiteral("Impossibile scrivere il file \"%1\": %2")
-                        .arg(path, file.errorString()));
+    save_file(path, content);
 }
 
 QByteArray mime_package() {

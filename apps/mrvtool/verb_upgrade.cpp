@@ -80,6 +80,8 @@ int upgrade_verb(const QStringList& arguments, QTextStream& out, QTextStream& er
     const bool saved = page_file ? save_page_file(g, target) : save_report(g, target);
     why = session.release_messages(!saved, QStringLiteral("Salvataggio fallito"), QString());
     if (!saved) {
+        // "Salvataggio fallito" and its reason on one line.
+        why.replace(QLatin1String("\r\n\r\n"), QLatin1String(": "));
         out << target << ": " << one_line(why) << '\n';
         return 1;
     }

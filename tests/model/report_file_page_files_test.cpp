@@ -1,5 +1,7 @@
 #include "report_file_testing.h"
 
+#include "support/error_messages.h"
+
 #include "model/page_file.h"
 #include "model/report_file_hooks.h"
 #include "model/section_tree.h"
@@ -233,7 +235,9 @@ TEST_F(PageFileTest, ExportRules) {
     script().clear_shown();
     g->page_info[3].external_file = path("manca/tre.vxp");
     EXPECT_FALSE(export_logical_page(3, false));
-    EXPECT_EQ(script().texts().back(), "Errore durante il salvataggio della pagina logica");
+    EXPECT_EQ(script().texts().back(),
+              "Errore durante il salvataggio della pagina logica\r\n\r\nImpossibile scrivere <" +
+                  path("manca/tre.vxp") + ">: " + system_error_text(ENOENT));
 }
 
 TEST_F(PageFileTest, SavingAsksForEachPageFile) {

@@ -1,6 +1,7 @@
 #include "report_file_testing.h"
 
 #include "model/report_file_hooks.h"
+#include "support/error_messages.h"
 
 namespace morv::test {
 namespace {
@@ -96,7 +97,10 @@ TEST_F(ReportFileTest, FailingWriteLeavesReportAndBackupAsTheyWere) {
         std::make_unique<test_object>(obj_kind::testo, 1, QRect(1, 1, 10, 10)));
     g->set_modified(true);
     EXPECT_FALSE(g->save_report(path("r.mrv")));
-    EXPECT_EQ(script().texts().back(), "Salvataggio fallito");
+    EXPECT_EQ(script().texts().size(), 1);
+    // The message and, after a blank line, why.
+    EXPECT_TRUE(script().texts().back().startsWith("Salvataggio fallito\r\n\r\n"))
+        << script().texts().back();
     EXPECT_EQ(script().shown().back().icon, Icon::error);
     EXPECT_EQ(script().beeps(), 0);
     EXPECT_EQ(file_bytes(path("r.mrv")), report);
@@ -107,7 +111,9 @@ TEST_F(ReportFileTest, FailingWriteLeavesReportAndBackupAsTheyWere) {
 
 TEST_F(ReportFileTest, SavingIntoAMissingFolderFails) {
     EXPECT_FALSE(g->save_report(path("manca/r.mrv")));
-    EXPECT_EQ(script().texts(), QStringList{"Salvataggio fallito"});
+    EXPECT_EQ(script().texts(),
+              QStringList{"Salvataggio fallito\r\n\r\nImpossibile scrivere <" +
+                          path("manca/r.mrv") + ">: " + system_error_text(ENOENT)});
 }
 
 TEST_F(ReportFileTest, NoNameAndNoDialogIsACancelledSave) {

@@ -8,6 +8,7 @@ namespace morv::test {
 
 struct tool_run {
     int code = -1;
+    bool crashed = false; // ended by a signal
     QString out;
     QString err;
 };
@@ -17,9 +18,11 @@ QString mrvtool_path();
 
 // mrvtool with the given arguments: offscreen, the running test's configuration folder,
 // the built-in PDF printer present and no standard input (the tool must ask nothing).
-tool_run run_mrvtool(const QStringList& arguments);
+// extra_environment adds NAME=VALUE entries.
+tool_run run_mrvtool(const QStringList& arguments, const QStringList& extra_environment = {});
 
 // Another program of this build (mrvprint, mrvdemo), run the same way.
-tool_run run_program(const QString& program, const QStringList& arguments);
+tool_run run_program(const QString& program, const QStringList& arguments,
+                     const QStringList& extra_environment = {});
 
 } // namespace morv::test
