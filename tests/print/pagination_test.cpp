@@ -3,8 +3,11 @@
 
 #include "composition_fixture.h"
 
+#include "objects/object_records.h"
 #include "print/runtime_questions.h"
 #include "testkit/param_names.h"
+
+#include <QProcessEnvironment>
 
 namespace morv::test {
 namespace {
@@ -75,6 +78,48 @@ TEST_F(Pagination, ALandscapePageBetweenPortraitPagesMakesThreeDocuments) {
         landscape += info.width > info.height ? 1 : 0;
     }
     EXPECT_EQ(landscape, 1);
+}
+
+// The print host joins the documents of one job into the file asked for: a landscape page
+// between portrait pages makes three documents, and their pages keep the report's order.
+TEST_F(Pagination, ThePrintHostJoinsTheDocumentsOfAJobInTheirOrder) {
+    install_report_file_format();
+    g->logical_page_count = 3;
+    for (int n = 1; n <= 3; ++n) {
+        the_job().current_page_index = n;
+        const int position = objects_manager().create(kind::testo, 1, 0, 0);
+        label_obj& t = record_at(logical_page(n), position)->label();
+        t.caption = QStringLiteral("pagina logica %1").arg(n);
+        t.set_bounds(px(1), px(1), px(10), px(0.5));
+    }
+    the_job().current_page_index = 1;
+    logical_page(2).landscape = true;
+    // An empty file is an empty SQLite database: the report reads no table.
+    const QString database = temp_dir() + QStringLiteral("/vuoto.db");
+    QFile empty(database);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    g->db_alias_or_driver = QStringLiteral("SQLITE");
+    g->db_params = QStringList{QStringLiteral("DATABASE NAME=") + database};
+    g->dont_write_version = true;
+    const QString report = temp_dir() + QStringLiteral("/orientamenti.MRV");
+    ASSERT_TRUE(g->save_report(report));
+
+    const QString pdf = temp_dir() + QStringLiteral("/orientamenti.pdf");
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("MORVANE_CONFIG_DIR"), config_dir());
+    env.remove(QStringLiteral("MORVANE_PDF_DIR"));
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(MRVPRINT_PATH), {QStringLiteral("-o"), pdf, report});
+    ASSERT_TRUE(host.waitForFinished(120000));
+    ASSERT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+
+    ASSERT_EQ(pdfinfo(pdf).pages, 3);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_TRUE(pdf_page_text(pdf, n).contains(QStringLiteral("pagina logica %1").arg(n)))
+            << "page " << n << ": " << pdf_page_text(pdf, n).toStdString();
 }
 
 TEST_F(Pagination, AnAllEmptyReportSaysThereIsNothingToPrint) {
