@@ -5,6 +5,10 @@ set -euo pipefail
 build=$1
 source_tree=$2
 
+# One package test at a time on this machine, whichever build tree runs it.
+exec 9>/tmp/morvane-package-test.lock
+flock 9
+
 if [[ $(id -u) -ne 0 ]]; then
     echo "SKIP: installing a package needs root"
     exit 77
