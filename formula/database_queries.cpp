@@ -1,6 +1,7 @@
 #include "database_queries.h"
 
 #include "data/query.h"
+#include "data/report_database.h"
 #include "data/session.h"
 #include "model/globale.h"
 
@@ -13,7 +14,9 @@ QString database_queries::report_database_name() {
     static const QString name = QStringLiteral("db_report");
     if (find_database(name))
         return name;
-    return opener_ ? opener_() : QString();
+    // Every program reaches the report's own database, opened on first need as a print
+    // opens it.
+    return opener_ ? opener_() : ::morv::report_database_name();
 }
 
 QString database_queries::section_database_name() {

@@ -9,8 +9,8 @@ namespace morv {
 
 class database_queries : public formula_data_port {
 public:
-    // "db_report" once the connection layer has opened it; the layer that opens it on
-    // demand installs an opener, which returns the name or empty when it cannot.
+    // "db_report", opened on demand by the opener (by default the connection layer's),
+    // which returns the name or empty when it cannot.
     using report_database_opener = std::function<QString()>;
     explicit database_queries(report_database_opener opener = {});
 

@@ -6,11 +6,10 @@
 
 #include "model/globale.h"
 #include "model/jobs.h"
-#include "objects/label_obj.h"
-#include "objects/objects_manager.h"
-#include "print/report_engine.h"
+#include "objects/value_by_name.h"
 #include "print/print_run.h"
 #include "print/printer.h"
+#include "print/report_engine.h"
 #include "print/start_printing.h"
 #include "support/console_interaction.h"
 #include "support/errors.h"
@@ -41,16 +40,6 @@ QString find_report(const mrvprint::options& o) {
             return QFileInfo(found).absoluteFilePath();
     }
     return {};
-}
-
-bool set_variable(const QString& name, const QString& value) {
-    objs_type* o = objects_manager().find_by_name(name, make_kind_set({kind::variabile}), true);
-    label_obj* l = o ? o->as_label() : nullptr;
-    if (!l)
-        return false;
-    l->example_value = value;
-    l->set_value(value);
-    return true;
 }
 
 // The documents the built-in printer wrote, joined into the requested file.
@@ -94,11 +83,13 @@ int run(const mrvprint::options& o) {
     }
     if (!o.connection_params.isEmpty())
         g.db_params = o.connection_params;
-    for (const auto& [name, value] : o.variables)
-        if (!set_variable(name, value)) {
-            say(QStringLiteral("Variabile sconosciuta: ") + name);
+    for (const auto& [name, value] : o.variables) {
+        QString why;
+        if (!set_value_by_name(name, value, value_targets::variables, why)) {
+            say(why);
             return 1;
         }
+    }
     if (!o.pdf_file.isEmpty())
         g.printer_main = QStringLiteral("Morvane PDF");
     else if (!o.printer.isEmpty())

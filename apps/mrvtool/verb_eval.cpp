@@ -1,15 +1,22 @@
-// mrvtool eval FILE FORMULA [-s OBJECT=VALUE]... [--check]: reads the report, gives the
-// named objects their values and evaluates the formula on logical page 1; prints the
-// value, or the formula's message with exit status 1.
+// mrvtool eval FILE FORMULA [-a ALIAS] [-c "NAME=VALUE;..."] [-s NAME=VALUE]... [--check]:
+// reads the report, gives the named variables (or formulas) their values and evaluates the
+// formula on logical page 1 against the report's own database, which -a and -c may point
+// elsewhere; prints the value, or the formula's message with exit status 1. The database
+// is opened only when the formula reaches it.
 
 #include "verb_report_session.h"
 #include "verbs.h"
 
+#include "data/connection_params.h"
+#include "data/data_layer.h"
+#include "data/report_database.h"
+#include "data/session.h"
+#include "data/stored_procs_port.h"
+#include "formula/formula_context.h"
 #include "formula/formula_engine.h"
 #include "model/jobs.h"
 #include "objects/formula_port.h"
-#include "objects/label_obj.h"
-#include "objects/objects_manager.h"
+#include "objects/value_by_name.h"
 #include "support/errors.h"
 
 #include <utility>
@@ -22,6 +29,8 @@ namespace {
 struct eval_request {
     QString file;
     QString formula;
+    QString alias;
+    QStringList params;
     std::vector<std::pair<QString, QString>> values;
     bool check = false;
 };
@@ -30,14 +39,21 @@ bool parse(const QStringList& arguments, eval_request& request) {
     QStringList positional;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
+        const bool has_value = i + 1 < arguments.size();
         if (a == QLatin1String("--check")) {
             request.check = true;
-        } else if (a == QLatin1String("-s") && i + 1 < arguments.size()) {
+        } else if (a == QLatin1String("-a") && has_value) {
+            request.alias = arguments[++i];
+        } else if (a == QLatin1String("-c") && has_value) {
+            for (const QString& p : arguments[++i].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                request.params << p.trimmed();
+        } else if (a == QLatin1String("-s") && has_value) {
             const QString assignment = arguments[++i];
             const qsizetype equal = assignment.indexOf(QLatin1Char('='));
             if (equal <= 0)
                 return false;
-            request.values.emplace_back(assignment.left(equal), assignment.mid(equal + 1));
+            request.values.emplace_back(assignment.left(equal).trimmed(),
+                                        assignment.mid(equal + 1));
         } else {
             positional << a;
         }
@@ -53,34 +69,18 @@ QString one_line(QString text) {
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
-} // namespace
+// The report's connection, with -a and -c in place of its own, as a print applies it.
+void apply_report_connection(Tglobale& g, const eval_request& request) {
+    if (!request.alias.isEmpty()) {
+        g.db_use_alias = true;
+        g.db_alias_or_driver = request.alias;
+    }
+    if (!request.params.isEmpty())
+        g.db_params = merged_params(g.db_params, request.params);
+    apply_connection(g.login_prompt, g.db_alias_or_driver, g.db_use_alias, g.db_params);
+}
 
-int eval_verb(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    eval_request request;
-    if (!parse(arguments, request)) {
-        err << "uso: mrvtool eval FILE FORMULA [-s OGGETTO=VALORE]... [--check]\n";
-        return 2;
-    }
-    report_session session(err);
-    if (!session.ready())
-        return 1;
-    QString why;
-    if (!session.read(request.file, why)) {
-        err << request.file << ": " << one_line(why) << '\n';
-        return 1;
-    }
-    install_formula_engine();
-    session.globale().select_logical_page(1, false, true);
-    the_job().set_current_physical_page(1);
-    for (const auto& [name, value] : request.values) {
-        objs_type* object = objects_manager().find_by_name(name, any_kind, true);
-        label_obj* text = object ? object->as_label() : nullptr;
-        if (!text) {
-            err << "mrvtool: l'oggetto <" << name << "> non esiste o non è un testo\n";
-            return 1;
-        }
-        text->set_value(value);
-    }
+int evaluate(const eval_request& request, QTextStream& out, QTextStream& err) {
     try {
         const formula_result r =
             evaluate_formula(request.formula, 0, formula_type::any,
@@ -98,6 +98,55 @@ int eval_verb(const QStringList& arguments, QTextStream& out, QTextStream& err) 
         err << one_line(e.text()) << '\n';
         return 1;
     }
+}
+
+// What the evaluation opened closes, however it ended.
+struct database_guard {
+    ~database_guard() {
+        close_report_database();
+        close_temporary_databases();
+        set_stored_procedure_port(nullptr);
+    }
+};
+
+} // namespace
+
+int eval_verb(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    eval_request request;
+    if (!parse(arguments, request)) {
+        err << "uso: mrvtool eval FILE FORMULA [-a ALIAS] [-c \"NOME=VALORE;...\"] "
+               "[-s NOME=VALORE]... [--check]\n";
+        return 2;
+    }
+    // The global context's connections are real ones only when the data layer is in place
+    // before the context is made.
+    install_data_layer();
+    report_session session(err);
+    if (!session.ready())
+        return 1;
+    install_formula_engine();
+    set_stored_procedure_port(std::make_unique<stored_procs_port<stored_procedure_port>>());
+    const database_guard databases;
+    QString why;
+    if (!session.read(request.file, why)) {
+        err << request.file << ": " << one_line(why) << '\n';
+        return 1;
+    }
+    Tglobale& g = session.globale();
+    g.select_logical_page(1, false, true);
+    the_job().set_current_physical_page(1);
+    for (const auto& [name, value] : request.values)
+        if (!set_value_by_name(name, value, value_targets::variables_and_formulas, why)) {
+            err << "mrvtool eval: " << why << '\n';
+            return 1;
+        }
+    try {
+        apply_report_connection(g, request);
+    } catch (const Error& e) {
+        err << "mrvtool eval: " << one_line(e.text()) << '\n';
+        return 1;
+    }
+    return evaluate(request, out, err);
 }
 
 } // namespace morv::tool

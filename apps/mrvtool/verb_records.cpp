@@ -21,6 +21,7 @@
 #include "model/sezione.h"
 #include "objects/label_obj.h"
 #include "objects/objects_manager.h"
+#include "objects/value_by_name.h"
 #include "print/print_chain.h"
 #include "support/error_messages.h"
 
@@ -79,17 +80,6 @@ QString one_line(QString value) {
     value.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
     value.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     return value;
-}
-
-// A variable set from outside, as a host sets it: its example value.
-bool set_variable(const QString& name, const QString& value, QTextStream& err) {
-    objs_type* o = objects_manager().find_by_name(name, make_kind_set({kind::variabile}), true);
-    if (!o) {
-        err << "mrvtool records: variabile sconosciuta: " << name << '\n';
-        return false;
-    }
-    o->label().example_value = value;
-    return true;
 }
 
 // Kind-3 variables are run once before the records are read; their first value becomes
@@ -188,8 +178,10 @@ int records_verb(const QStringList& arguments, QTextStream& out, QTextStream& er
     if (!options.params.isEmpty())
         g.db_params = merged_params(g.db_params, options.params);
     for (const auto& [name, value] : options.values)
-        if (!set_variable(name, value, err))
-            return 2;
+        if (!set_value_by_name(name, value, value_targets::variables, why)) {
+            err << "mrvtool records: " << why << '\n';
+            return 1;
+        }
     int code = 1;
     try {
         code = walk_report(g, out);

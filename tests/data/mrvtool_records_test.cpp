@@ -73,9 +73,14 @@ TEST_F(MrvtoolRecords, FailuresAndUsage) {
     EXPECT_TRUE(run.err.contains("Errore durante la connessione a SQLITE") ||
                 run.err.contains("errore durante l'esecuzione"))
         << run.err.toStdString();
-    run = run_mrvtool({"records", report, "-s", "ASSENTE=1"});
-    EXPECT_EQ(run.code, 2);
-    EXPECT_TRUE(run.err.contains("variabile sconosciuta: ASSENTE"));
+    run = run_mrvtool({"records", report, "-c", "DATABASE NAME=" + data, "-s", "ASSENTE=1"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains("Variabile <ASSENTE> non trovata")) << run.err.toStdString();
+    EXPECT_EQ(run.out, "");
+    // A fixed text of that name is not a variable.
+    run = run_mrvtool({"records", report, "-c", "DATABASE NAME=" + data, "-s", "titolo=1"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains("Variabile <titolo> non trovata")) << run.err.toStdString();
     run = run_mrvtool({"records"});
     EXPECT_EQ(run.code, 2);
     EXPECT_TRUE(run.err.contains("uso: mrvtool records FILE"));

@@ -83,5 +83,24 @@ TEST_F(MrvprintTest, FailsWithTheErrorTextWhenThePrintFails) {
     EXPECT_TRUE(bad.err.contains(QStringLiteral("uso: mrvprint")));
 }
 
+// Names given with -s address variables: a fixed text of that name is not one, and a
+// name without variable stops the print before anything is written.
+TEST_F(MrvprintTest, AVariableNameMatchingNoVariableStopsThePrint) {
+    for (const QString name : {QStringLiteral("DITTA"), QStringLiteral("nessuna")}) {
+        const QString pdf = dir + QStringLiteral("/") + name + QStringLiteral(".pdf");
+        const outcome o =
+            run(QStringLiteral(MRVPRINT_PATH),
+                {QStringLiteral("-c"),
+                 QStringLiteral("DATABASE NAME=") + dir + QStringLiteral("/fatture.db"),
+                 QStringLiteral("-s"), name + QStringLiteral("=x"), QStringLiteral("-o"), pdf,
+                 dir + QStringLiteral("/fatture.MRV")});
+        EXPECT_EQ(o.code, 1) << name.toStdString();
+        EXPECT_TRUE(
+            o.err.contains(QStringLiteral("Variabile <") + name + QStringLiteral("> non trovata")))
+            << o.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+}
+
 } // namespace
 } // namespace morv::test
