@@ -34,6 +34,7 @@
 #include <QPainter>
 
 #include <map>
+#include <optional>
 #include <set>
 
 namespace morv {
@@ -74,9 +75,34 @@ void set_job_print_status(int job, int status) {
     statuses()[job] = status;
 }
 
-print_run_memory& run_memory() {
-    static print_run_memory m;
+namespace {
+
+std::map<int, print_run_memory>& memories() {
+    static std::map<int, print_run_memory> m;
     return m;
+}
+
+// What the pages were made for: the printer and its settings (paper, orientation,
+// resolution). Another setup means other pages.
+struct printer_setup {
+    QString name;
+    std::optional<DeviceMode> mode;
+    friend bool operator==(const printer_setup&, const printer_setup&) = default;
+};
+
+printer_setup current_printer_setup() {
+    TPrinter& printer = Printer();
+    return {printer.printer_name(), printer.device_mode()};
+}
+
+} // namespace
+
+print_run_memory& run_memory(int job) {
+    return memories()[job];
+}
+
+void forget_run_memory(int job) {
+    memories().erase(job);
 }
 
 report_print_run::report_print_run(Tglobale& g, int job_index) : g_(g), job_index_(job_index) {
@@ -224,6 +250,7 @@ bool report_print_run::paginate(bool with_questions) {
         return false;
     }
     set_job_print_status(job_index_, print_status::done);
+    ++paginations_;
     current_logical_page = 0;
     if (starting_logical_page <= g_.logical_page_count && !pages_[starting_logical_page].empty())
         current_logical_page = starting_logical_page;
@@ -282,13 +309,14 @@ void report_print_run::draw(int number, QPainter& painter, bool to_preview,
 }
 
 QString report_print_run::page_tray(int logical) const {
+    // On the alternative printer the report's tray is the alternative printer's.
+    const QString report_tray = report_tray_in_use(g_);
     const cl_print_profile& p = the_job().page(logical).current_profile();
-    QString tray = g_.tray_main;
     if (p.uses_printer() && !p.profile_tray.isEmpty() &&
         (p.device_mode != 1 ||
          p.profile_printer.compare(g_.printer_main, Qt::CaseInsensitive) == 0))
-        tray = p.profile_tray;
-    return tray.isEmpty() ? g_.tray_main : tray;
+        return p.profile_tray;
+    return report_tray;
 }
 
 bool report_print_run::print_range(int first, int last, int copies) {
@@ -302,10 +330,24 @@ bool report_print_run::print_range(int first, int last, int copies) {
     printer.Title = QFileInfo(g_.file_name).fileName();
     if (mode == 2)
         printer.Title +=
-            QStringLiteral(" (") + QString::number(run_memory().run) + QLatin1Char(')');
-    bool trays = !g_.tray_main.isEmpty();
+            QStringLiteral(" (") + QString::number(run_memory(job_index_).run) + QLatin1Char(')');
+    const QString report_tray = report_tray_in_use(g_);
+    bool trays = !report_tray.isEmpty();
     for (int p = first; p <= last && !trays; ++p)
         trays = !the_job().page(logical_page_of(p)).current_profile().profile_tray.isEmpty();
+    // Bins found in this print: a tray the printer lacks is reported once, not per document.
+    std::map<QString, int> bins;
+    const auto bin_of = [&](const QString& tray_name) {
+        const auto known = bins.find(tray_name);
+        if (known != bins.end())
+            return known->second;
+        int bin = report_tray_number(tray_name, &g_);
+        if (bin < 0 && !report_tray.isEmpty() &&
+            tray_name.compare(report_tray, Qt::CaseInsensitive) != 0)
+            bin = tray_number_of(report_printer_in_use(g_), report_tray);
+        bins[tray_name] = bin;
+        return bin;
+    };
 
     const int saved_logical = the_job().current_page_index;
     // A text-only report writes its lines through the page buffer, in the report's font.
@@ -342,8 +384,7 @@ bool report_print_run::print_range(int first, int last, int copies) {
                     if (started)
                         printer.EndDoc();
                     if (trays) {
-                        if (!apply_orientation_and_tray(page_landscape,
-                                                        report_tray_number(page_tray_name, &g_)))
+                        if (!apply_orientation_and_tray(page_landscape, bin_of(page_tray_name)))
                             abandon();
                     } else {
                         printer.SetOrientation(page_landscape);
@@ -392,42 +433,66 @@ bool report_print_run::print_range(int first, int last, int copies) {
     return true;
 }
 
+bool report_print_run::paginate_for_printer() {
+    misure().read_printer(Printer().printer_name());
+    g_.resize_pages_to_printer(false);
+    return paginate(false);
+}
+
+std::optional<bool> report_print_run::print_with_dialog(int& first, int& last, int& copies) {
+    PrintDialogArgs args;
+    args.mode = mode == 0 ? 0 : print_mode::print;
+    args.first_page = current_physical_page;
+    args.last_page = current_physical_page;
+    args.current_page = current_physical_page;
+    args.page_count = page_count_;
+    args.copies = copies;
+    for (int n = 1; n <= g_.logical_page_count; ++n)
+        if (!pages_[n].empty())
+            args.logical_pages.push_back(
+                {g_.page_info[n].description, pages_[n].front().number, pages_[n].back().number});
+    const printer_setup before = current_printer_setup();
+    const bool confirmed = print_dialog(nullptr, args, &g_);
+    // The pages were made for the printer the dialog opened with.
+    if ((confirmed || args.applied) && current_printer_setup() != before && !paginate_for_printer())
+        return false;
+    if (!confirmed)
+        return false;
+    if (mode != 0 && !(args.mode & print_mode::print)) {
+        // "Anteprima di stampa": the window shows the pages instead of printing them.
+        mode = 0;
+        return false;
+    }
+    first = args.first_page;
+    last = args.last_page;
+    copies = args.copies;
+    if (args.image_output || args.email) {
+        const QString recipient = args.email ? args.target : QString();
+        const QString chosen =
+            args.email || args.target.isEmpty() ? g_.image_file_name(true) : args.target;
+        return save_images(first, last, chosen, args.image_percent, args.email, recipient);
+    }
+    return std::nullopt;
+}
+
 bool report_print_run::print() {
     const int paper_height = misure().printer_paper_height;
-    print_run_memory& memory = run_memory();
+    print_run_memory& memory = run_memory(job_index_);
     int first = 1, last = page_count_, copies = std::max(g_.numero_copie_default, 1);
-    if (mode == 2 || memory.run > 0) {
+    // Only a repeated print goes without the dialog; every other print asks.
+    if (mode == 2) {
         ++memory.run;
         if (memory.copies > 0)
             copies = memory.copies;
     } else {
         memory.run = 1;
-        PrintDialogArgs args;
-        args.first_page = current_physical_page;
-        args.last_page = current_physical_page;
-        args.current_page = current_physical_page;
-        args.page_count = page_count_;
-        args.copies = copies;
-        for (int n = 1; n <= g_.logical_page_count; ++n)
-            if (!pages_[n].empty())
-                args.logical_pages.push_back({g_.page_info[n].description, pages_[n].front().number,
-                                              pages_[n].back().number});
-        if (!print_dialog(nullptr, args, &g_))
-            return false;
-        first = args.first_page;
-        last = args.last_page;
-        copies = args.copies;
-        if (args.image_output || args.email) {
-            const QString recipient = args.email ? args.target : QString();
-            const QString chosen =
-                args.email || args.target.isEmpty() ? g_.image_file_name(true) : args.target;
-            return save_images(first, last, chosen, args.image_percent, args.email, recipient);
-        }
+        if (const std::optional<bool> ended = print_with_dialog(first, last, copies))
+            return *ended;
     }
     memory.first_page = first;
     memory.last_page = last;
     memory.copies = copies;
-    // Another paper (chosen in the dialog) resizes pages that follow the paper.
+    // Another paper resizes pages that follow the paper.
     misure().read_printer(Printer().printer_name());
     if (g_.autosize_page && paper_height != 0 && misure().printer_paper_height != paper_height) {
         g_.resize_pages_to_printer(false);

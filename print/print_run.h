@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -31,14 +32,17 @@ inline constexpr int done = 6;
 int job_print_status(int job);
 void set_job_print_status(int job, int status);
 
-// Kept between prints: the run counter, the last range and copies.
+// Kept between the prints of one job: the run counter, the last range and copies.
 struct print_run_memory {
     int run = 0;
     int first_page = 1;
     int last_page = 1;
     int copies = 0;
 };
-print_run_memory& run_memory();
+// The memory of a job's prints; another job starts with its own.
+print_run_memory& run_memory(int job);
+// Forgets a job's memory (its slot is taken by a new job).
+void forget_run_memory(int job);
 
 // One node of the index tree.
 struct index_node {
@@ -90,8 +94,11 @@ public:
     static std::function<void(bool pre)>& report_scripts();
     // Prints a range with uncollated copies; false on failure or cancellation.
     bool print_range(int first, int last, int copies);
-    // Prints as the mode says (the dialog in mode 1, every page in mode 2).
+    // Prints as the mode says (the dialog in modes 0 and 1, every page in mode 2). When the
+    // user asks for the preview in the dialog, mode becomes 0 and nothing prints.
     bool print();
+    // Counts the paginations that made pages, so that a window can tell its pages changed.
+    int pagination_count() const { return paginations_; }
     const std::vector<printed_page>& printed() const { return printed_; }
     // Ends the run: the report transaction and the page lists.
     void close();
@@ -101,12 +108,17 @@ private:
     void prepare_variables(bool with_questions);
     void build_index();
     QString page_tray(int logical) const;
+    bool paginate_for_printer();
+    // Asks the print dialog; nothing when the chosen range is to be printed, else the
+    // outcome of what the dialog chose instead (preview, apply, images, cancel).
+    std::optional<bool> print_with_dialog(int& first, int& last, int& copies);
 
     Tglobale& g_;
     int job_index_;
     one_based<std::vector<cl_print_page>, 12> pages_;
     int page_count_ = 0;
     int records_read_ = 0;
+    int paginations_ = 0;
     std::vector<printed_page> printed_;
 };
 

@@ -88,14 +88,19 @@ Tdlg_print_report::Tdlg_print_report(Tglobale& g, int mode, int job_index, QWidg
     if (!run_->paginate(true))
         return;
     created_ = true;
-    current_page_ = run_->current_physical_page;
-    slider_->setRange(1, std::max(1, run_->page_count()));
-    slider_->setEnabled(run_->page_count() > 1);
-    fill_index();
+    show_pagination();
     index_->setVisible(g_.create_index && g_.show_index);
     set_job_print_status(job_index_, print_status::ready);
     refresh_title();
     render();
+}
+
+void Tdlg_print_report::show_pagination() {
+    paginations_ = run_->pagination_count();
+    current_page_ = run_->current_physical_page;
+    slider_->setRange(1, std::max(1, run_->page_count()));
+    slider_->setEnabled(run_->page_count() > 1);
+    fill_index();
 }
 
 Tdlg_print_report::~Tdlg_print_report() {
@@ -138,7 +143,56 @@ void Tdlg_print_report::build() {
     bar->addWidget(page_field_);
     bar->addWidget(slider_, 1);
     layout->addLayout(bar);
-    resize(1000, 800);
+    // The window's keys work whichever of its parts has the focus.
+    for (QWidget* part :
+         {static_cast<QWidget*>(index_), static_cast<QWidget*>(scroll_), scroll_->viewport(),
+          static_cast<QWidget*>(page_field_), static_cast<QWidget*>(slider_)})
+        part->installEventFilter(this);
+    // Maximised; the screen's size as well, for a screen without a window manager.
+    if (screen)
+        setGeometry(screen->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+bool Tdlg_print_report::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (is_window_key(*key, watched == page_field_)) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool Tdlg_print_report::is_window_key(const QKeyEvent& e, bool in_page_field) {
+    switch (e.key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Minus:
+    case Qt::Key_Asterisk:
+    case Qt::Key_Slash:
+    case Qt::Key_Clear:
+    case Qt::Key_Escape:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_F2:
+    case Qt::Key_F3:
+    case Qt::Key_F6:
+    case Qt::Key_F9:
+        return true;
+    // The page field keeps its cursor keys; everywhere else they move the page.
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return !in_page_field;
+    case Qt::Key_5:
+        return (e.modifiers() & Qt::KeypadModifier) != 0;
+    default:
+        return false;
+    }
 }
 
 void Tdlg_print_report::fill_index() {
@@ -270,15 +324,8 @@ void Tdlg_print_report::render() {
     if (!created_)
         return;
     double factor = zoom_table(zoom_index_).factor;
-    if (zoom_index_ >= 10) {
-        const QSize base = paper_size_px(run_->logical_page_of(current_page_), 1.0);
-        const double width_ratio =
-            double(scroll_->viewport()->width()) / (base.width() + 2 * frame_offset + 10);
-        const double height_ratio =
-            double(scroll_->viewport()->height()) / (base.height() + 2 * frame_offset + 10);
-        factor = zoom_index_ == 10 ? width_ratio : std::min(width_ratio, height_ratio);
-        factor = std::max(factor, 0.05);
-    }
+    if (zoom_index_ >= 10)
+        factor = fit_factor();
     zoom_factor_ = factor;
     image_ = render_page(current_page_, factor);
     view_->setPixmap(QPixmap::fromImage(image_));
@@ -286,6 +333,24 @@ void Tdlg_print_report::render() {
     page_field_->setText(QString::number(current_page_));
     const QSignalBlocker block(slider_);
     slider_->setValue(current_page_);
+}
+
+double Tdlg_print_report::fit_factor() const {
+    const QSize base = paper_size_px(run_->logical_page_of(current_page_), 1.0);
+    // The room the page has: the scroll area less its frame, less the frame drawn around
+    // the paper and a margin of 10 pixels; at fit-width also less the vertical scroll bar
+    // that a page taller than the window brings.
+    const int frame = 2 * scroll_->frameWidth();
+    const int margin = 2 * frame_offset + 10;
+    const double width = std::max(scroll_->width() - frame - margin, 1);
+    const double height = std::max(scroll_->height() - frame - margin, 1);
+    const double height_ratio = height / std::max(base.height(), 1);
+    double width_ratio = width / std::max(base.width(), 1);
+    if (zoom_index_ == 10 && width_ratio > height_ratio)
+        width_ratio =
+            (width - scroll_->verticalScrollBar()->sizeHint().width()) / std::max(base.width(), 1);
+    const double factor = zoom_index_ == 10 ? width_ratio : std::min(width_ratio, height_ratio);
+    return std::max(factor, 0.05);
 }
 
 void Tdlg_print_report::resizeEvent(QResizeEvent* event) {
@@ -402,7 +467,15 @@ void Tdlg_print_report::choose_zoom() {
 bool Tdlg_print_report::print_now() {
     if (!created_)
         return false;
-    return run_->print();
+    const bool printed = run_->print();
+    // The dialog may have asked for the preview, or made the pages again for another
+    // printer: the window shows what the run has now.
+    mode_ = run_->mode;
+    if (run_->pagination_count() != paginations_ && run_->page_count() > 0)
+        show_pagination();
+    refresh_title();
+    render();
+    return printed;
 }
 
 void Tdlg_print_report::done(int result) {
@@ -421,10 +494,11 @@ int open_print_window(Tglobale& g, int mode) {
     {
         Tdlg_print_report window(g, mode, job);
         if (window.created()) {
-            if (mode == 0)
-                ui().exec_dialog(window);
-            else
+            if (mode != 0)
                 window.print_now();
+            // A preview, or a print whose dialog asked for the preview.
+            if (window.mode() == 0)
+                ui().exec_dialog(window);
         }
     }
     if (Printer().printer_name() != printer_before || g.printer_main != report_printer) {

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -63,11 +64,18 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
 
 private:
     void build();
+    // Slider, index and current page after a pagination.
+    void show_pagination();
+    // The keys of the window that its parts must not keep for themselves.
+    static bool is_window_key(const QKeyEvent& event, bool in_page_field);
+    // The zoom factor of the fit modes for the page shown.
+    double fit_factor() const;
     void fill_index();
     void index_selected(QTreeWidgetItem* item);
     void render();
@@ -82,6 +90,7 @@ private:
     bool created_ = false;
     bool closed_ = false;
     int current_page_ = 1;
+    int paginations_ = 0;
     int zoom_index_ = 5;
     double zoom_factor_ = 1.0;
     QImage image_;

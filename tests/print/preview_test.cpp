@@ -7,10 +7,17 @@
 #include "testkit/param_names.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTreeWidget>
+
+#include <map>
+#include <string>
 
 namespace morv::test {
 namespace {
@@ -152,6 +159,80 @@ TEST_F(Preview, F6ChoosesTheZoomFromTheList) {
     key(*window, Qt::Key_F6);
     EXPECT_EQ(window->zoom_index(), 8);
     EXPECT_DOUBLE_EQ(window->zoom_factor(), 2.0);
+}
+
+TEST_F(Preview, OpensMaximised) {
+    ASSERT_TRUE(window->created());
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(window->size(), screen->availableGeometry().size());
+}
+
+struct part_key_case {
+    const char* part;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    int zoom;
+    int page;
+};
+
+std::string part_key_name(const ::testing::TestParamInfo<part_key_case>& info) {
+    static const std::map<int, std::string> keys{{Qt::Key_Plus, "KeypadPlus"},
+                                                 {Qt::Key_Minus, "KeypadMinus"},
+                                                 {Qt::Key_Asterisk, "KeypadStar"},
+                                                 {Qt::Key_PageDown, "PageDown"}};
+    return std::string(info.param.part) + "_" + keys.at(info.param.key);
+}
+
+class PreviewPartKeys : public Preview, public ::testing::WithParamInterface<part_key_case> {};
+
+// The keys of the window work with the focus on any of its parts, which would otherwise
+// keep them (the index expands with +, the page field takes the character, the page view
+// scrolls with Page Down).
+TEST_P(PreviewPartKeys, WindowKeysReachTheWindowFromEachPart) {
+    ASSERT_TRUE(window->created());
+    auto* part = window->findChild<QWidget*>(QString::fromLatin1(GetParam().part));
+    ASSERT_NE(part, nullptr);
+    QKeyEvent press(QEvent::KeyPress, GetParam().key, GetParam().modifiers,
+                    QString::fromLatin1(GetParam().text));
+    QApplication::sendEvent(part, &press);
+    EXPECT_EQ(window->zoom_index(), GetParam().zoom);
+    EXPECT_EQ(window->current_page(), GetParam().page);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, PreviewPartKeys,
+    ::testing::Values(part_key_case{"index_tree", Qt::Key_Plus, Qt::KeypadModifier, "+", 6, 1},
+                      part_key_case{"index_tree", Qt::Key_Minus, Qt::KeypadModifier, "-", 4, 1},
+                      part_key_case{"index_tree", Qt::Key_Asterisk, Qt::KeypadModifier, "*", 11, 1},
+                      part_key_case{"page_number", Qt::Key_Plus, Qt::KeypadModifier, "+", 6, 1},
+                      part_key_case{"page_number", Qt::Key_Minus, Qt::KeypadModifier, "-", 4, 1},
+                      part_key_case{"page_view", Qt::Key_PageDown, Qt::NoModifier, "", 5, 2},
+                      part_key_case{"page_slider", Qt::Key_PageDown, Qt::NoModifier, "", 5, 2}),
+    part_key_name);
+
+TEST_F(Preview, FitWidthKeepsAMarginAroundThePage) {
+    ASSERT_TRUE(window->created());
+    window->setWindowState(Qt::WindowNoState);
+    window->show();
+    window->resize(900, 700);
+    QCoreApplication::processEvents();
+    window->set_zoom(10);
+    QCoreApplication::processEvents();
+    auto* view = window->findChild<QScrollArea*>(QStringLiteral("page_view"));
+    ASSERT_NE(view, nullptr);
+    // The page is taller than the window: it scrolls down, never across.
+    EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GE(view->viewport()->width() - window->shown_image().width(), 10);
+    window->set_zoom(11);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GE(view->viewport()->height() - window->shown_image().height(), 10);
+    window->hide();
 }
 
 TEST(PreviewTitle, TitleDropsTheExtensionAndIsLowerCased) {

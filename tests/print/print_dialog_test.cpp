@@ -1,9 +1,11 @@
 // The print dialog "Selezione stampante", offscreen, on the tray queue of a private
 // scheduler and the built-in printer.
 
+#include "composition_fixture.h"
 #include "print_testing.h"
 
 #include "print/print_dialog.h"
+#include "print/print_window.h"
 #include "print/printer.h"
 
 #include "model/report_settings.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 
 #include <gtest/gtest.h>
 
@@ -335,6 +338,105 @@ TEST_F(PrintDialogTest, AdvancedThenCancelGoesBackToTheReportsPrinter) {
     EXPECT_FALSE(args_.applied);
     EXPECT_EQ(Printer().printer_name(), QStringLiteral("trays"));
     EXPECT_EQ(report_.printer_main, QStringLiteral("TRAYS"));
+}
+
+// Printing from the print window: what the dialog chooses is what the window does.
+class PrintFromTheWindow : public test::CompositionTest {
+protected:
+    void SetUp() override {
+        test::CompositionTest::SetUp();
+        forget_run_memory(1);
+        // 60 lines in a slot of 15 cm: four pages on A4.
+        page().section(1)->autosize = true;
+        add_section(1, 2, 15, 1).autosize = true;
+        text(2, QStringLiteral("RIGA"), 0.1);
+        for (int i = 1; i <= 60; ++i)
+            rows.push_back({2, {{QStringLiteral("RIGA"), QStringLiteral("riga %1").arg(i)}}});
+        g->printer_main = QStringLiteral("MORVANE PDF");
+        ASSERT_TRUE(g->select_report_printer(g->printer_main));
+        g->autosize_page = true;
+        g->paper_height = misure().printer_paper_height;
+        ASSERT_EQ(g->paper_height, 2970);
+    }
+    QStringList pdfs() const {
+        return QDir(pdf_dir()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    }
+    int dialogs_titled(const QString& title) const {
+        int n = 0;
+        for (const ShownMessage& m : script().shown())
+            n += m.kind == ShownMessage::Kind::dialog && m.caption == title ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(PrintFromTheWindow, F12InThePrintDialogShowsThePreviewAndPrintsNothing) {
+    script().push_dialog([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Selezione stampante"));
+        key(d, Qt::Key_F12);
+        return result_of(d);
+    });
+    QString preview_title;
+    script().push_dialog([&preview_title](QDialog& window) {
+        preview_title = window.windowTitle();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(open_print_window(*g, 1), print_status::ready);
+    EXPECT_TRUE(preview_title.endsWith(QStringLiteral(" (100%)"))) << preview_title.toStdString();
+    EXPECT_TRUE(pdfs().isEmpty()) << pdfs().join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(Printer().last_document().has_value());
+}
+
+TEST_F(PrintFromTheWindow, AnAppliedChangeOfPaperPaginatesForTheNewPaper) {
+    Tdlg_print_report window(*g, 0, 1);
+    ASSERT_TRUE(window.created());
+    ASSERT_EQ(window.run().page_count(), 4);
+    script().push_dialog([](QDialog& d) {
+        script().push_dialog([](QDialog& sheet) {
+            auto* media = sheet.findChild<QComboBox*>(QStringLiteral("media"));
+            EXPECT_NE(media, nullptr);
+            if (media)
+                media->setCurrentIndex(media->findData(QStringLiteral("na_letter_8.5x11in")));
+            return int(QDialog::Accepted);
+        });
+        click(d, "btn_avanzate");
+        key(d, Qt::Key_F6);
+        return result_of(d);
+    });
+    key(window, Qt::Key_F9);
+    // Letter is 1.76 cm shorter: the slot follows the paper, 13 lines on the first page,
+    // five pages, none printed.
+    EXPECT_EQ(Printer().GetPaperHeight(), 2794);
+    EXPECT_EQ(window.run().physical_page(1)->placed.size(), 1u + 13u);
+    EXPECT_EQ(window.run().page_count(), 5);
+    EXPECT_EQ(window.findChild<QSlider*>(QStringLiteral("page_slider"))->maximum(), 5);
+    EXPECT_TRUE(pdfs().isEmpty());
+}
+
+TEST_F(PrintFromTheWindow, EveryPrintWithTheDialogAsksAndRepeatedPrintsCountPerJob) {
+    for (int run = 1; run <= 2; ++run)
+        script().push_dialog([](QDialog& d) {
+            click(d, "btn_ok");
+            return result_of(d);
+        });
+    EXPECT_EQ(open_print_window(*g, 1), print_status::done);
+    EXPECT_EQ(open_print_window(*g, 1), print_status::done);
+    EXPECT_EQ(dialogs_titled(QStringLiteral("Selezione stampante")), 2);
+
+    EXPECT_EQ(open_print_window(*g, 2), print_status::done);
+    EXPECT_EQ(Printer().last_document()->title, QStringLiteral("prova.MRV (2)"));
+    EXPECT_EQ(open_print_window(*g, 2), print_status::done);
+    EXPECT_EQ(Printer().last_document()->title, QStringLiteral("prova.MRV (3)"));
+    EXPECT_EQ(run_memory(1).run, 3);
+    EXPECT_EQ(run_memory(2).run, 0);
+
+    // A print with the dialog after the repeated ones asks again.
+    script().push_dialog([](QDialog& d) {
+        click(d, "btn_cancel");
+        return result_of(d);
+    });
+    open_print_window(*g, 1);
+    EXPECT_EQ(dialogs_titled(QStringLiteral("Selezione stampante")), 3);
+    EXPECT_FALSE(script().answers_left());
 }
 
 } // namespace
