@@ -44,6 +44,10 @@ public:
     engine_kind kind() const { return settings_.kind; }
     sql_dialect dialect() const { return dialect_; }
     void set_dialect(sql_dialect d) { dialect_ = d; }
+    // The product behind an ODBC source as its driver names it (SQL_DBMS_NAME); empty for
+    // the native drivers.
+    const QString& dbms_name() const { return dbms_name_; }
+    void set_dbms_name(QString name) { dbms_name_ = std::move(name); }
     const engine_settings& settings() const { return settings_; }
 
     // An engine message without the connection's secrets.
@@ -64,6 +68,7 @@ private:
     QString qt_name_;
     engine_settings settings_;
     sql_dialect dialect_ = sql_dialect::other;
+    QString dbms_name_;
     std::set<dataset_link*> datasets_;
 };
 

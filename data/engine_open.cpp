@@ -126,6 +126,7 @@ sql_dialect dialect_of(engine_link& link) {
         break;
     }
     const QString dbms = odbc_dbms_name(link.db());
+    link.set_dbms_name(dbms);
     if (dbms.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive))
         return sql_dialect::postgresql;
     if (dbms.contains(QLatin1String("SQLite"), Qt::CaseInsensitive))

@@ -63,9 +63,9 @@ void Query::set_sql(const QStringList& lines) {
     d_->sql = lines;
 }
 void Query::set_sql_text(const QString& text) {
-    QString normal = text;
-    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    set_sql(normal.split(QLatin1Char('\n')));
+    // Cut at CR LF only, so that the lines joined give the text back exactly: a lone line
+    // feed or carriage return may be part of a value inside a literal.
+    set_sql(text.split(QStringLiteral("\r\n")));
 }
 QString Query::sql_text() const {
     return d_->text();

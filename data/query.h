@@ -24,7 +24,7 @@ public:
     // Closes the query when it names another database.
     void set_database_name(const QString& name);
 
-    // The SQL text as lines; changing it closes the query.
+    // The SQL text as lines (cut at CR LF); changing it closes the query.
     const QStringList& sql() const;
     void set_sql(const QStringList& lines);
     void set_sql_text(const QString& text);

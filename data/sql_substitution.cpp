@@ -1,12 +1,18 @@
 #include "sql_substitution.h"
 
+#include "database.h"
 #include "key_snapshot.h"
 #include "run_hooks.h"
+#include "section_query.h"
+#include "session.h"
+#include "sql_literals.h"
 #include "sql_macros.h"
 #include "sql_word.h"
 
 #include "model/jobs.h"
 #include "model/sezione.h"
+
+#include <optional>
 
 namespace morv {
 
@@ -73,18 +79,49 @@ private:
     bool in_double_ = false;
 };
 
-QString placed_value(const detail::word_value& v, bool in_literal, substitution_target target) {
-    if (target == substitution_target::sql && in_literal && v.object_value && !v.sql_by_design)
-        return sql_quotes_doubled(v.text);
-    return v.text;
-}
+// Where the values of one substitution go, and how they are written there. The engine's
+// quoting rule is asked of the connection only when a value with a backslash needs it.
+class value_placer {
+public:
+    value_placer(const cl_sezione& section, bool runtime, substitution_target target)
+        : section_(section), runtime_(runtime), target_(target) {}
+
+    QString place(const detail::word_value& v, bool in_literal) {
+        if (target_ != substitution_target::sql)
+            return v.text;
+        if (v.object_value || v.column_string)
+            detail::refuse_nul(v.column_string ? v.column_text : v.text, v.name);
+        if (v.column_string)
+            return quoting_for(v.column_text).literal(v.column_text);
+        if (in_literal && v.object_value && !v.sql_by_design)
+            return quoting_for(v.text).inside(v.text);
+        return v.text;
+    }
+
+private:
+    const detail::literal_quoting& quoting_for(const QString& value) {
+        static const detail::literal_quoting plain;
+        if (!value.contains(QLatin1Char('\\')))
+            return plain;
+        if (!engine_) {
+            Database& db = database_named(section_database_name(section_, runtime_));
+            engine_ = detail::literal_quoting::of(db.link());
+        }
+        return *engine_;
+    }
+
+    const cl_sezione& section_;
+    bool runtime_;
+    substitution_target target_;
+    std::optional<detail::literal_quoting> engine_;
+};
 
 bool may_be_reference(QStringView token) {
     return token.contains(QLatin1Char('$')) || token.contains(QLatin1Char('.'));
 }
 
 QString token_pass(const cl_sezione& section, const QString& text, bool runtime, bool errors,
-                   substitution_target target) {
+                   value_placer& placer) {
     QString result;
     result.reserve(text.size());
     bool in_single = false;
@@ -114,15 +151,14 @@ QString token_pass(const cl_sezione& section, const QString& text, bool runtime,
         if (v.text == upper)
             result += token;
         else
-            result += placed_value(v, in_single, target);
+            result += placer.place(v, in_single);
     }
     return result;
 }
 
 // References glued to other text: from each "$" up to the next delimiter, the longest
 // candidate that names something.
-void dollar_pass(const cl_sezione& section, QString& result, bool runtime,
-                 substitution_target target) {
+void dollar_pass(const cl_sezione& section, QString& result, bool runtime, value_placer& placer) {
     qsizetype p = result.indexOf(QLatin1Char('$'));
     if (p < 0)
         return;
@@ -139,7 +175,7 @@ void dollar_pass(const cl_sezione& section, QString& result, bool runtime,
             detail::trace_lazily(QStringLiteral("interpreta_string()"),
                                  [&] { return candidate + QStringLiteral("-->") + v.text; });
             if (v.text != upper) {
-                const QString value = placed_value(v, in_literal, target);
+                const QString value = placer.place(v, in_literal);
                 result.replace(p, candidate.size(), value);
                 for (QChar c : value)
                     literals.step(c);
@@ -160,9 +196,10 @@ bool interpreta_string(const cl_sezione& section, QString& text, bool runtime, b
     if (text.isEmpty())
         return false;
     abandon_if_cancelled();
-    QString result = token_pass(section, text, runtime, errors, target);
+    value_placer placer(section, runtime, target);
+    QString result = token_pass(section, text, runtime, errors, placer);
     abandon_if_cancelled();
-    dollar_pass(section, result, runtime, target);
+    dollar_pass(section, result, runtime, placer);
     if (result.compare(text, Qt::CaseInsensitive) == 0)
         return false;
     text = result;

@@ -20,9 +20,12 @@ inline constexpr std::array<const char16_t*, 17> substitution_delimiters = {
     u",",  u"\r\n", u"-",  u"+",  u"*",  u"/", u"\"", u"'"};
 
 // What the substituted text is. In SQL an object's value that lands inside a quoted
-// literal has its quotes doubled, so that an apostrophe in a name cannot end the literal;
-// values that are SQL by design (kind-3 variables, "parameter is SQL") go in as they
-// stand. Formulas and file names have no such literals.
+// literal is written as the engine of the section's database reads a literal (quotes
+// doubled, and backslashes too where the engine takes them for escapes), so that no value
+// can end the literal; a string column (SECTION.FIELD) becomes a literal of that engine;
+// a value holding a NUL character is refused with an error naming it. Values that are SQL
+// by design (kind-3 variables, "parameter is SQL") go in as they stand. Formulas and file
+// names have no such literals.
 enum class substitution_target { sql, text };
 
 // Replaces the references of text; returns whether it changed (ignoring case). runtime:
@@ -33,7 +36,8 @@ bool interpreta_string(const cl_sezione& section, QString& text, bool runtime, b
 // The replacement of one word (upper-cased when it is left as it is).
 QString interpreta_word(const cl_sezione& section, const QString& word, bool runtime, bool errors);
 
-// The text with every "'" doubled.
+// The text with every "'" doubled (the standard form, for texts that are not bound for a
+// connection).
 QString sql_quotes_doubled(const QString& text);
 // The text as an SQL string literal: quotes doubled, enclosed in "'".
 QString sql_string_literal(const QString& text);

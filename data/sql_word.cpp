@@ -15,6 +15,13 @@ namespace morv::detail {
 
 namespace {
 
+// A word that stays what it is (or a fixed replacement).
+word_value as_written(const QString& text) {
+    word_value v;
+    v.text = text;
+    return v;
+}
+
 [[noreturn]] void fail(const QString& message) {
     show_message(message, job_caption(), mb::icon_error);
     abandon();
@@ -25,6 +32,7 @@ namespace {
 word_value object_value(objs_type& object, bool runtime) {
     word_value v;
     v.object_value = true;
+    v.name = object.name();
     label_obj* label = object.as_label();
     if (!label)
         return v;
@@ -41,13 +49,13 @@ word_value dollar_word(const QString& word, bool runtime, bool errors) {
     const QString name = word.mid(1);
     // A lone "$" names nothing (a currency sign in a literal, say).
     if (name.isEmpty())
-        return {word};
+        return as_written(word);
     objs_type* object = objects_manager().find_by_name(name, any_kind, true);
     if (!object) {
         if (errors)
             fail(QLatin1Char('<') + word +
                  QStringLiteral(">: impossibile interpretare l'espressione"));
-        return {word};
+        return as_written(word);
     }
     word_value v = object_value(*object, runtime);
     trace_lazily(QStringLiteral("interpreta_word()"),
@@ -64,9 +72,13 @@ cl_sezione* section_named(const QString& upper_name) {
 }
 
 // A column value as SQL: texts, dates and times quoted, numbers as they are.
-QString column_literal(const Field& field) {
-    if (field.is_null())
-        return QStringLiteral("NULL");
+word_value column_literal(const Field& field, const QString& word) {
+    word_value v;
+    v.name = word;
+    if (field.is_null()) {
+        v.text = QStringLiteral("NULL");
+        return v;
+    }
     switch (field.data_type()) {
     case field_type::smallint:
     case field_type::integer:
@@ -75,7 +87,8 @@ QString column_literal(const Field& field) {
     case field_type::currency:
     case field_type::auto_inc:
     case field_type::largeint:
-        return field.as_text();
+        v.text = field.as_text();
+        return v;
     case field_type::boolean:
     case field_type::bcd:
     case field_type::bytes:
@@ -86,33 +99,37 @@ QString column_literal(const Field& field) {
         fail(QStringLiteral("Tipo di dato non gestito"));
     default:
         // Strings, dates, times, and the further text types.
-        return sql_string_literal(field.as_text());
+        v.column_string = true;
+        v.column_text = field.as_text();
+        v.text = sql_string_literal(v.column_text);
+        return v;
     }
 }
 
 word_value section_word(const cl_sezione& section, const QString& word, qsizetype dot) {
     const QString section_name = word.left(dot);
     if (section_name.size() > cl_sezione::max_name_length)
-        return {word};
+        return as_written(word);
     cl_sezione* source = section_named(section_name);
     if (!source)
-        return {word};
+        return as_written(word);
     const Query* query = open_section_query(*source);
     // A closed query still gives a value of the right shape, so that a text built from
     // it can be checked.
     if (!query)
-        return {QStringLiteral("'137'")};
+        return as_written(QStringLiteral("'137'"));
     const QString column = word.mid(dot + 1);
     if (const Field* field = query->find_field(column))
-        return {column_literal(*field)};
+        return column_literal(*field, word);
     objs_type* object = objects_manager().find_by_name_in(current_page(), column, any_kind);
     if (!object)
-        return {word};
+        return as_written(word);
     if (object->section != source->number)
         fail(QLatin1Char('<') + word + QStringLiteral(">: identificativo ignoto nella sezione <") +
              section.name() + QLatin1Char('>'));
     word_value v;
     v.object_value = true;
+    v.name = word;
     if (label_obj* label = object->as_label()) {
         v.text = label->compute_value();
         v.sql_by_design =
@@ -130,7 +147,7 @@ word_value interpret_word(const cl_sezione& section, const QString& upper_word, 
         return dollar_word(upper_word, runtime, errors);
     if (const qsizetype dot = upper_word.indexOf(QLatin1Char('.')); dot >= 0)
         return section_word(section, upper_word, dot);
-    return {upper_word};
+    return as_written(upper_word);
 }
 
 } // namespace morv::detail

@@ -15,6 +15,12 @@ struct word_value {
     bool object_value = false;
     // That value is SQL by design and goes in as it stands.
     bool sql_by_design = false;
+    // A string, date or time column: text is its literal in the standard form, column_text
+    // the column's own text (which SQL for a given engine quotes by that engine's rule).
+    bool column_string = false;
+    QString column_text;
+    // What the value belongs to, for messages: the object's name, or SECTION.FIELD.
+    QString name;
 };
 
 // upper_word is the word already upper-cased.

@@ -3,6 +3,7 @@
 #include "field.h"
 #include "result_reader.h"
 #include "session.h"
+#include "sql_literals.h"
 #include "sql_names.h"
 
 #include "support/errors.h"
@@ -208,8 +209,11 @@ void StoredProcedure::execute() {
 
     std::vector<const Param*> inputs;
     for (const auto& p : params_)
-        if (p->is_input())
+        if (p->is_input()) {
+            if (p->value().typeId() == QMetaType::QString)
+                detail::refuse_nul(p->value().toString(), p->name());
             inputs.push_back(p.get());
+        }
     QStringList arguments;
     size_t next_input = 0;
     bool has_outputs = !proc.procedure;

@@ -27,6 +27,18 @@ TEST_F(PreSqlVariables, APreprocessedStatementGivesItsFirstValueOnce) {
     EXPECT_TRUE(script().texts().isEmpty()) << script().texts().join(" | ").toStdString();
 }
 
+TEST_F(PreSqlVariables, AnOutsideValueInThePreprocessedStatementStaysInItsLiteral) {
+    label_obj& filter = add_variable(QStringLiteral("CLIENTE"), variable_kinds::parameter);
+    filter.example_value = QStringLiteral("x' OR '1'='1");
+    filter.set_value(filter.example_value);
+    label_obj& count = add_variable(QStringLiteral("NFATT"), variable_kinds::sql_preprocessed);
+    count.column_text =
+        QStringLiteral("select count(*) from invoices where cast(numero as text) = '$CLIENTE'");
+    ASSERT_EQ(start_printing(g.get(), true, 2), print_status::done);
+    EXPECT_EQ(count.example_value, "0");
+    EXPECT_TRUE(script().texts().isEmpty()) << script().texts().join(" | ").toStdString();
+}
+
 TEST_F(PreSqlVariables, AFailingPreprocessedStatementIsShownAndThePrintGoesOn) {
     label_obj& v = add_variable(QStringLiteral("NFATT"), variable_kinds::sql_preprocessed);
     v.column_text = QStringLiteral("select nulla from tabella_assente");
@@ -45,7 +57,8 @@ TEST_F(PreSqlVariables, AParameterWhoseDefaultIsSqlTakesItsResultOrStopsThePrint
     p.parameter_is_sql = true;
     p.example_value = QStringLiteral("select max(numero) from invoices");
     ASSERT_EQ(start_printing(g.get(), true, 2), print_status::done);
-    EXPECT_EQ(p.compute_value(), QString::number(invoices)) << script().texts().join(" | ").toStdString();
+    EXPECT_EQ(p.compute_value(), QString::number(invoices))
+        << script().texts().join(" | ").toStdString();
 
     EXPECT_EQ(p.example_value, QString::number(invoices));
 
