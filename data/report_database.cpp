@@ -115,6 +115,15 @@ QString report_database_name() {
     return open_report_database() ? QStringLiteral("db_report") : QString();
 }
 
+QString print_database_name() {
+    if (open_report_database())
+        return QStringLiteral("db_report");
+    const Tglobale* g = globale_if_any();
+    if (g && !g->db_alias_or_driver.trimmed().isEmpty())
+        abandon();
+    return {};
+}
+
 connection* db_report() {
     forget_foreign();
     return state().db_report.get();

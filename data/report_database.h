@@ -24,6 +24,10 @@ void apply_connection(bool login_prompt, const QString& name, bool use_alias,
 bool open_report_database();
 // "db_report" when it exists or open_report_database succeeds, else empty.
 QString report_database_name();
+// The database a print's queries go to: "db_report", or empty (the local database) for a
+// report that names no database. When the report's own database cannot be opened the run
+// stops (open_report_database has shown why): its queries never go elsewhere.
+QString print_database_name();
 
 // db_report when it exists (for the current global context); null otherwise.
 connection* db_report();

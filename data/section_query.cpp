@@ -23,7 +23,7 @@ Query* open_section_query(const cl_sezione& section) {
 
 QString section_database_name(bool runtime) {
     if (runtime)
-        return report_database_name();
+        return print_database_name();
     const Tglobale* g = globale_if_any();
     return g && !g->db_alias_or_driver.trimmed().isEmpty() ? QStringLiteral("db_morvane")
                                                            : QString();

@@ -25,8 +25,8 @@ section_query& section_query_of(cl_sezione& section);
 Query* open_section_query(const cl_sezione& section);
 
 // The database a section's query goes to: when printing the report database
-// (report_database_name, empty when it cannot be opened), in the designer "db_morvane"
-// when the report names a database, else the local one.
+// (print_database_name: a report's database that cannot be opened stops the run), in the
+// designer "db_morvane" when the report names a database, else the local one.
 QString section_database_name(bool runtime);
 // The database of this section: that of its open query, else as above.
 QString section_database_name(const cl_sezione& section, bool runtime);

@@ -22,7 +22,7 @@ void install_report_engine() {
     install_data_layer();
     install_formula_engine();
     set_stored_procedure_port(std::make_unique<stored_procs_port<stored_procedure_port>>());
-    set_formula_data_port(std::make_unique<database_queries>([] { return report_database_name(); }));
+    set_formula_data_port(std::make_unique<database_queries>([] { return print_database_name(); }));
     install_report_file_format();
     set_print_status_source([] { return job_print_status(jobs().current_index); });
 }

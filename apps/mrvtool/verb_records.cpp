@@ -23,6 +23,7 @@
 #include "objects/objects_manager.h"
 #include "objects/value_by_name.h"
 #include "print/print_chain.h"
+#include "print/report_connection.h"
 #include "support/error_messages.h"
 
 namespace morv::tool {
@@ -131,7 +132,9 @@ void print_chain(int page_number, const cl_print_chain& chain, QTextStream& out)
 }
 
 int walk_report(Tglobale& g, QTextStream& out) {
-    apply_connection(g.login_prompt, g.db_alias_or_driver, g.db_use_alias, g.db_params);
+    // The report's own database as a print opens it: one that cannot be opened stops the
+    // run before anything is read (a report that names none reads the local one).
+    report_connection connection(g);
     prepare_preprocessed_variables(g);
     g.select_logical_page(1, false, true);
     run_report_scripts(report_scripts::pre);
@@ -146,8 +149,18 @@ int walk_report(Tglobale& g, QTextStream& out) {
     }
     g.select_logical_page(1, false, true);
     run_report_scripts(report_scripts::post);
-    end_report_transaction();
+    connection.close(true);
     return 0;
+}
+
+// The first failure to connect that the run showed, on one line; empty when none.
+QString connection_failure(const QStringList& shown) {
+    for (const QString& text : shown)
+        if (text.startsWith(QLatin1String("Errore durante la connessione a")))
+            return QString(text)
+                .replace(QLatin1String("\r\n\r\n"), QLatin1String(": "))
+                .replace(QLatin1String("\r\n"), QLatin1String(" "));
+    return {};
 }
 
 } // namespace
@@ -186,7 +199,10 @@ int records_verb(const QStringList& arguments, QTextStream& out, QTextStream& er
     try {
         code = walk_report(g, out);
     } catch (const Abandon&) {
-        err << "mrvtool records: lettura dei record interrotta\n";
+        const QString failure = connection_failure(session.shown());
+        err << "mrvtool records: "
+            << (failure.isEmpty() ? QStringLiteral("lettura dei record interrotta") : failure)
+            << '\n';
     } catch (const Error& e) {
         err << "mrvtool records: " << e.text() << '\n';
     }

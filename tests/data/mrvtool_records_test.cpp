@@ -1,8 +1,8 @@
 // The report tool's records verb, run as a program on a report saved by the test: the
 // opening scripts run, then one line per print section of every logical page.
 
-#include "testkit/mrvtool_run.h"
 #include "report_fixture.h"
+#include "testkit/mrvtool_run.h"
 #include "walk_data.h"
 
 #include "model/report_file.h"
@@ -84,6 +84,22 @@ TEST_F(MrvtoolRecords, FailuresAndUsage) {
     run = run_mrvtool({"records"});
     EXPECT_EQ(run.code, 2);
     EXPECT_TRUE(run.err.contains("uso: mrvtool records FILE"));
+}
+
+TEST_F(MrvtoolRecords, AFailedConnectionEndsTheRunBeforeAnyQuery) {
+    // Queries that the local database would answer as well.
+    current_page().section(1)->sql_select = {"SELECT 'locale' AS nome"};
+    current_page().section(2)->sql_select = {"SELECT 'locale' AS numero"};
+    g->sql_pre_01.clear();
+    ASSERT_TRUE(g->save_report(report));
+    const tool_run run = run_mrvtool({"records", report});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    const QStringList err = run.err.split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(err.isEmpty());
+    EXPECT_EQ(err.last(), "mrvtool records: Errore durante la connessione a SQLITE: Il file di "
+                          "database </nessuna/cartella/dati.db> non esiste")
+        << run.err.toStdString();
 }
 
 } // namespace

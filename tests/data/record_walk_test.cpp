@@ -312,3 +312,37 @@ TEST_F(RecordWalkKeys, CtrlShowsEachSectionQueryBeforeItRuns) {
 
 } // namespace
 } // namespace morv::test
+
+namespace morv::test {
+namespace {
+
+// A report's own database that cannot be opened stops the walk with the connection's
+// error; a query that the local database would answer never runs there instead. A
+// report that names no database reads the local one.
+class RecordWalkConnection : public RecordWalk {};
+
+TEST_F(RecordWalkConnection, AFailedConnectionStopsTheWalkBeforeAnyQuery) {
+    use_sqlite(temp_dir() + "/assente.db");
+    cl_sezione& main = main_section("MAIN", "SELECT 'locale' AS nome");
+    variable(main, "NOME", variable_kinds::database_column);
+    EXPECT_TRUE(abandons([&] { walk_records(main, chain); }));
+    EXPECT_TRUE(chain.entries.empty()) << chain.lines().join("\n").toStdString();
+    ASSERT_FALSE(script().shown().empty());
+    EXPECT_TRUE(script().shown()[0].text.startsWith("Errore durante la connessione a SQLITE"))
+        << shown_texts().join("\n").toStdString();
+    EXPECT_TRUE(script().shown()[0].text.contains("assente.db"))
+        << shown_texts().join("\n").toStdString();
+    for (const QString& text : script().texts())
+        EXPECT_FALSE(text.contains("errore durante l'esecuzione del comando SQL")) << text;
+}
+
+TEST_F(RecordWalkConnection, AReportWithoutDatabaseReadsTheLocalOne) {
+    use_driver(QString(), {});
+    cl_sezione& main = main_section("MAIN", "SELECT 'locale' AS nome");
+    variable(main, "NOME", variable_kinds::database_column);
+    EXPECT_EQ(walk_lines(), QStringList{"MAIN: NOME=locale"});
+    EXPECT_TRUE(script().shown().empty()) << shown_texts().join("\n").toStdString();
+}
+
+} // namespace
+} // namespace morv::test
