@@ -29,22 +29,32 @@ public:
         if (!QDir().mkpath(folder_))
             throw Error(QStringLiteral("Impossibile creare la cartella %1").arg(folder_));
         const QFileInfo base(QDir(folder_).filePath(pdf_file_name_for_title(title_)));
-        // QFile::copy never overwrites: a taken name moves on to the next number.
+        QFile source(pdf_file);
+        if (!source.open(QIODevice::ReadOnly))
+            throw Error(source.errorString());
+        const QByteArray bytes = source.readAll();
+        // A taken name moves on to the next number: an existing file is never replaced.
         for (int n = 1; n < 10000; ++n) {
             const QString target = n == 1 ? base.filePath()
                                           : QStringLiteral("%1/%2 (%3).pdf")
                                                 .arg(base.path(), base.completeBaseName())
                                                 .arg(n);
-            if (QFileInfo::exists(target))
+            if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
                 continue;
-            QFile source(pdf_file);
-            if (source.copy(target)) {
-                output_ = target;
-                return;
+            // A new file, so the umask gives its mode as for any file the user makes.
+            QFile out(target);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                if (QFileInfo::exists(target))
+                    continue;
+                throw Error(out.errorString());
             }
-            if (QFileInfo::exists(target))
-                continue;
-            throw Error(source.errorString());
+            if (out.write(bytes) != bytes.size() || !out.flush()) {
+                const QString why = out.errorString();
+                out.remove();
+                throw Error(why);
+            }
+            output_ = target;
+            return;
         }
         throw Error(QStringLiteral("Impossibile scrivere il file PDF in %1").arg(folder_));
     }

@@ -100,6 +100,8 @@ public:
     // Where a printer that writes files puts the next documents (the export folder).
     void set_output_folder(const QString& folder) { output_folder_ = folder; }
     const std::optional<PrintedDocument>& last_document() const { return last_document_; }
+    // The files of every document a printer that writes files has written, in order.
+    const QStringList& written_files() const { return written_files_; }
     // The spooler's number of the running document's job (0 when none runs).
     int current_job_id() const;
     // The device text is measured on outside a document (the information context).
@@ -150,6 +152,7 @@ private:
     QString device_name_;
     QString output_folder_;
     std::optional<PrintedDocument> last_document_;
+    QStringList written_files_;
 };
 
 // The one process-wide printer, made and installed as the printer port on first use.

@@ -117,6 +117,8 @@ void TPrinter::end_document(bool submit) {
     }
     last_document_ =
         PrintedDocument{device_name_, Title, doc->job->id(), doc->job->output_file(), pages};
+    if (!last_document_->output_file.isEmpty())
+        written_files_ << last_document_->output_file;
 }
 
 } // namespace morv

@@ -3,6 +3,7 @@
 // job's print status is "done".
 
 #include "options.h"
+#include "pdf_output.h"
 
 #include "model/globale.h"
 #include "model/jobs.h"
@@ -13,12 +14,12 @@
 #include "print/start_printing.h"
 #include "support/console_interaction.h"
 #include "support/errors.h"
+#include "support/file_save.h"
 #include "support/path_lookup.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -42,27 +43,15 @@ QString find_report(const mrvprint::options& o) {
     return {};
 }
 
-// The documents the built-in printer wrote, joined into the requested file.
-bool collect_pdf(const QString& folder, const QString& target) {
-    QDir dir(folder);
-    QStringList files =
-        dir.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed);
-    if (files.isEmpty())
-        return false;
-    QFile::remove(target);
-    if (files.size() == 1)
-        return QFile::copy(dir.filePath(files.front()), target);
-    QStringList args;
-    for (const QString& f : files)
-        args << dir.filePath(f);
-    args << target;
-    return QProcess::execute(QStringLiteral("pdfunite"), args) == 0;
-}
-
 int run(const mrvprint::options& o) {
     QTemporaryDir pdf_dir;
-    if (!o.pdf_file.isEmpty())
+    const QString target =
+        o.pdf_file.isEmpty() ? QString() : QFileInfo(o.pdf_file).absoluteFilePath();
+    if (!target.isEmpty()) {
+        // A folder or a device under that name is refused before anything prints.
+        mrvprint::check_pdf_target(target);
         qputenv("MORVANE_PDF_DIR", pdf_dir.path().toLocal8Bit());
+    }
     install_report_engine();
     designer_process_startup();
     Tglobale g(globale_host::runtime);
@@ -105,14 +94,13 @@ int run(const mrvprint::options& o) {
         say(QStringLiteral("Stampa non riuscita (stato %1)").arg(status));
         return 1;
     }
-    if (!o.pdf_file.isEmpty()) {
-        const QString target = QFileInfo(o.pdf_file).absoluteFilePath();
-        if (!collect_pdf(pdf_dir.path(), target)) {
-            say(QStringLiteral("Impossibile scrivere ") + target);
-            return 1;
-        }
-        say(QStringLiteral("PDF scritto in ") + target);
+    if (target.isEmpty()) {
+        for (const QString& file : Printer().written_files())
+            say(QStringLiteral("PDF scritto in ") + file);
+        return 0;
     }
+    mrvprint::save_pdf(pdf_dir.path(), target);
+    say(QStringLiteral("PDF scritto in ") + target);
     return 0;
 }
 
@@ -140,6 +128,8 @@ int main(int argc, char** argv) {
         return run(*options);
     } catch (const morv::process_end& end) {
         return end.code() == 0 ? 1 : end.code();
+    } catch (const morv::save_failure& e) {
+        say(QStringLiteral("Salvataggio fallito: ") + e.text());
     } catch (const morv::Error& e) {
         say(e.text());
     } catch (const morv::Abandon&) {

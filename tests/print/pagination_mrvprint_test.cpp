@@ -1,53 +1,12 @@
 // The command-line print host, run as a program on the demo report.
 
+#include "mrvprint_fixture.h"
 #include "print_testing.h"
 
-#include "testkit/testkit.h"
-
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
-
-#include <gtest/gtest.h>
 
 namespace morv::test {
 namespace {
-
-struct outcome {
-    int code = -1;
-    QString err;
-};
-
-outcome run(const QString& program, const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("MORVANE_CONFIG_DIR"), config_dir());
-    env.insert(QStringLiteral("CUPS_SERVER"), temp_dir() + QStringLiteral("/nobody.sock"));
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAllStandardError())};
-}
-
-class MrvprintTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = temp_dir();
-        QProcess db;
-        db.start(QStringLiteral("/usr/bin/python3"),
-                 {source_dir() + QStringLiteral("/demo/make_demo_db.py"),
-                  dir + QStringLiteral("/fatture.db"), QStringLiteral("15")});
-        ASSERT_TRUE(db.waitForFinished(60000));
-        ASSERT_EQ(db.exitCode(), 0);
-        const outcome made =
-            run(QStringLiteral(MRVDEMO_PATH),
-                {dir + QStringLiteral("/fatture.MRV"), dir + QStringLiteral("/fatture.db")});
-        ASSERT_EQ(made.code, 0) << made.err.toStdString();
-    }
-    QString dir;
-};
 
 TEST_F(MrvprintTest, PrintsTheReportFoundOnTheSearchPathIntoAPdf) {
     const QString pdf = dir + QStringLiteral("/out/fatture.pdf");

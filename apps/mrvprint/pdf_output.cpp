@@ -1,0 +1,56 @@
+#include "pdf_output.h"
+
+#include "support/errors.h"
+#include "support/file_save.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace morv::mrvprint {
+
+namespace {
+
+QByteArray read_all(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Impossibile leggere <") + path + QStringLiteral(">: ") +
+                    file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("Impossibile leggere <") + path + QStringLiteral(">: ") +
+                    file.errorString());
+    return bytes;
+}
+
+// One PDF with all the documents, in the order they were written.
+QByteArray joined_documents(const QString& folder) {
+    const QDir dir(folder);
+    const QStringList files =
+        dir.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed);
+    if (files.isEmpty())
+        throw Error(QStringLiteral("La stampa non ha prodotto alcun documento PDF"));
+    if (files.size() == 1)
+        return read_all(dir.filePath(files.front()));
+    // The joined file stays in the private folder; only the save touches the target.
+    const QString joined = dir.filePath(QStringLiteral("joined.pdf.out"));
+    QStringList args;
+    for (const QString& f : files)
+        args << dir.filePath(f);
+    args << joined;
+    if (QProcess::execute(QStringLiteral("pdfunite"), args) != 0)
+        throw Error(QStringLiteral("Impossibile unire i documenti PDF (pdfunite)"));
+    return read_all(joined);
+}
+
+} // namespace
+
+void check_pdf_target(const QString& target) {
+    check_save_target(target);
+}
+
+void save_pdf(const QString& folder, const QString& target) {
+    save_file(target, joined_documents(folder));
+}
+
+} // namespace morv::mrvprint

@@ -1,0 +1,16 @@
+#pragma once
+// The PDF file of "-o FILE": checked before the print, replaced only after a print that
+// ended as done, through the system's one save routine.
+
+#include <QString>
+
+namespace morv::mrvprint {
+
+// Raises save_failure when FILE exists and is not a regular file (or a link to one).
+void check_pdf_target(const QString& target);
+
+// Joins the documents the built-in printer wrote into folder and saves them over target;
+// raises Error (the previous file untouched) when that fails.
+void save_pdf(const QString& folder, const QString& target);
+
+} // namespace morv::mrvprint
