@@ -1,12 +1,8 @@
 #include "connection_params.h"
 
-#include <QRegularExpression>
-
 namespace morv {
 
 namespace {
-
-const QString mask = QStringLiteral("********");
 
 // The name of a line, upper-cased; empty when the line has no "=".
 QString line_name(const QString& line) {
@@ -57,45 +53,6 @@ void set_param(QStringList& lines, const QString& name, const QString& value) {
         lines.append(line);
     else
         lines[i] = line;
-}
-
-bool is_secret_param(const QString& name) {
-    const QString key = name.trimmed().toUpper();
-    return key == QLatin1String("PASSWORD") || key == QLatin1String("PWD");
-}
-
-QStringList masked_params(const QStringList& lines) {
-    QStringList result;
-    result.reserve(lines.size());
-    for (const QString& line : lines) {
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq >= 0 && is_secret_param(line.left(eq)))
-            result.append(line.left(eq + 1) + mask);
-        else
-            result.append(line);
-    }
-    return result;
-}
-
-QString without_secrets(const QString& text, const QStringList& lines) {
-    QString result = text;
-    for (const QString& line : lines) {
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0 || !is_secret_param(line.left(eq)))
-            continue;
-        const QString secret = line.mid(eq + 1);
-        // Very short secrets would blot out ordinary letters; they are covered by the
-        // keyword patterns below when an engine quotes them.
-        if (secret.trimmed().size() >= 3)
-            result.replace(secret, mask);
-    }
-    // "password=...", "PWD=..." as connection strings spell them.
-    static const QRegularExpression keyed(
-        QStringLiteral(
-            "\\b(password|pwd)\\s*=\\s*(\\{(?:[^}]|\\}\\})*\\}|'(?:[^']|'')*'|[^;\\s]*)"),
-        QRegularExpression::CaseInsensitiveOption);
-    result.replace(keyed, QStringLiteral("\\1=") + mask);
-    return result;
 }
 
 } // namespace morv

@@ -19,13 +19,6 @@ QString param_text(const QStringList& lines, const QString& name);
 QStringList merged_params(const QStringList& base, const QStringList& overrides);
 // Sets (or adds) one parameter.
 void set_param(QStringList& lines, const QString& name, const QString& value);
-
-// Names whose values are secrets: PASSWORD and the ODBC spelling PWD.
-bool is_secret_param(const QString& name);
-// The lines with every secret value replaced by "********", for logs and messages.
-QStringList masked_params(const QStringList& lines);
-// A text with every secret value of the lines blotted out: engines sometimes quote the
-// connection they failed on, and no password may reach a message, log or exception.
-QString without_secrets(const QString& text, const QStringList& lines);
+// Secret parameters (PASSWORD, PWD) are masked for display by support/secrets.h.
 
 } // namespace morv

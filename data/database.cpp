@@ -8,6 +8,7 @@
 
 #include "support/errors.h"
 #include "support/interaction.h"
+#include "support/secrets.h"
 
 #include <QSqlQuery>
 
@@ -113,6 +114,7 @@ const QStringList& Database::params() const {
     return d_->params;
 }
 void Database::set_params(const QStringList& lines) {
+    remember_secrets_of(lines);
     d_->params = lines;
 }
 QStringList Database::params_for_display() const {
@@ -183,6 +185,8 @@ void Database::connect() {
             ask_login(*this, login);
         params = merged_params(params, login);
     }
+    // An alias's password and the one typed at the login join the report's own.
+    remember_secrets_of(params);
     d_->link = detail::open_engine(driver, params);
     d_->in_transaction = false;
 }

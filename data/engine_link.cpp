@@ -4,6 +4,7 @@
 #include "sqlite_native.h"
 
 #include "support/errors.h"
+#include "support/secrets.h"
 
 #include <QSqlQuery>
 
@@ -35,7 +36,7 @@ engine_link::~engine_link() {
 }
 
 QString engine_link::clean(const QString& message) const {
-    return without_secrets(message, settings_.params);
+    return masked_text(message, settings_.params);
 }
 
 QString engine_link::error_text(const QSqlError& error) const {

@@ -6,6 +6,8 @@
 #include "report_file_lines.h"
 #include "report_file_objects.h"
 
+#include "support/secrets.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -164,6 +166,42 @@ QJsonObject dump_page(int p) {
     return o;
 }
 
+QJsonValue masked_value(const QJsonValue& value, const QStringList& params);
+
+// Every text of the dump with the secrets masked: the connection's own lines by their
+// names, and its secret values wherever else they were written (a script, a formula).
+QJsonObject masked_object(const QJsonObject& object, const QStringList& params) {
+    QJsonObject result;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        result[it.key()] = masked_value(it.value(), params);
+    return result;
+}
+
+QJsonValue masked_value(const QJsonValue& value, const QStringList& params) {
+    if (value.isString())
+        return masked_text(value.toString(), params);
+    if (value.isObject())
+        return masked_object(value.toObject(), params);
+    if (value.isArray()) {
+        QJsonArray result;
+        for (const QJsonValue& item : value.toArray())
+            result.append(masked_value(item, params));
+        return result;
+    }
+    return value;
+}
+
+QJsonObject with_secrets(QJsonObject dump, const Tglobale& g, dump_secrets secrets) {
+    if (secrets == dump_secrets::shown)
+        return dump;
+    if (dump.contains("settings")) {
+        QJsonObject settings = dump["settings"].toObject();
+        settings["db_params"] = strings(masked_params(g.db_params));
+        dump["settings"] = settings;
+    }
+    return masked_object(dump, g.db_params);
+}
+
 } // namespace
 
 QJsonObject dump_font(const QFont& font, int colour) {
@@ -178,7 +216,7 @@ QJsonObject dump_font(const QFont& font, int colour) {
     return o;
 }
 
-QJsonObject dump_report(const Tglobale& g) {
+QJsonObject dump_report(const Tglobale& g, dump_secrets secrets) {
     QJsonObject o;
     o["report_version"] = g.report_version;
     o["settings"] = dump_settings(g);
@@ -194,24 +232,24 @@ QJsonObject dump_report(const Tglobale& g) {
         pages.append(page);
     }
     o["pages"] = pages;
-    return o;
+    return with_secrets(o, g, secrets);
 }
 
-QByteArray dump_report_json(const Tglobale& g) {
-    return QJsonDocument(dump_report(g)).toJson(QJsonDocument::Indented);
+QByteArray dump_report_json(const Tglobale& g, dump_secrets secrets) {
+    return QJsonDocument(dump_report(g, secrets)).toJson(QJsonDocument::Indented);
 }
 
-QJsonObject dump_page_file(const Tglobale& g, int version) {
+QJsonObject dump_page_file(const Tglobale& g, int version, dump_secrets secrets) {
     QJsonObject page = dump_page(1);
     page["description"] = g.page_info[1].description;
     QJsonObject o;
     o["page_file_version"] = version;
     o["page"] = page;
-    return o;
+    return with_secrets(o, g, secrets);
 }
 
-QByteArray dump_page_file_json(const Tglobale& g, int version) {
-    return QJsonDocument(dump_page_file(g, version)).toJson(QJsonDocument::Indented);
+QByteArray dump_page_file_json(const Tglobale& g, int version, dump_secrets secrets) {
+    return QJsonDocument(dump_page_file(g, version, secrets)).toJson(QJsonDocument::Indented);
 }
 
 } // namespace morv

@@ -6,6 +6,7 @@
 #include "report_file_lines.h"
 #include "support/debug_log.h"
 #include "support/errors.h"
+#include "support/secrets.h"
 #include "support/system_utils.h"
 
 #include <algorithm>
@@ -286,6 +287,9 @@ void read_scripts_and_printers(report_line_reader& in, report_read_context& ctx)
     g.paper_height = paper.isEmpty() ? 0 : bounded(read_int(paper), 0, 65535);
     const QString params = in.read_multiline();
     g.db_params = params.isEmpty() ? QStringList() : params.split(QStringLiteral("\r\n"));
+    // The report's passwords are secrets from the moment they are read, whatever the host
+    // connects with later.
+    remember_secrets_of(g.db_params);
     in.skip_lines(2);
 }
 

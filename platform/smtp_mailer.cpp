@@ -2,6 +2,7 @@
 
 #include "ini_file.h"
 #include "support/errors.h"
+#include "support/secrets.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -308,6 +309,8 @@ MailSettings read_mail_settings() {
 
 QString smtp_password(const MailSettings& settings) {
     const QString from_environment = qEnvironmentVariable("MORVANE_SMTP_PASSWORD");
+    // Known from here on, so that no message or log can show it.
+    remember_secret(from_environment);
     if (!from_environment.isEmpty())
         return from_environment;
     if (settings.password_file.isEmpty())
@@ -326,7 +329,9 @@ QString smtp_password(const MailSettings& settings) {
     QByteArray line = file.readLine();
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
-    return QString::fromUtf8(line);
+    const QString password = QString::fromUtf8(line);
+    remember_secret(password);
+    return password;
 }
 
 QByteArray encode_header_text(const QString& text) {

@@ -1,5 +1,7 @@
 #include "console_interaction.h"
 
+#include "secrets.h"
+
 #include <QTextStream>
 
 #include <algorithm>
@@ -22,8 +24,10 @@ QString label_of(int result) {
     }
 }
 
-// Terminal line ends: the system's texts use CR LF.
-QString for_terminal(QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")); }
+// Terminal line ends: the system's texts use CR LF. No secret reaches the terminal.
+QString for_terminal(QString text) {
+    return masked_text(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+}
 
 } // namespace
 
@@ -31,7 +35,7 @@ int ConsoleInteraction::ask(const QString& text, const QString& caption, unsigne
                             bool error_dialog_buttons) {
     QTextStream err(stderr);
     if (!caption.isEmpty())
-        err << caption << ": ";
+        err << for_terminal(caption) << ": ";
     err << for_terminal(text) << Qt::endl;
 
     std::vector<int> buttons = buttons_of(flags);
@@ -80,7 +84,7 @@ int ConsoleInteraction::choose(const QString& text, const QString& caption, cons
                                int default_index, Icon) {
     QTextStream err(stderr);
     if (!caption.isEmpty())
-        err << caption << ": ";
+        err << for_terminal(caption) << ": ";
     err << for_terminal(text) << Qt::endl;
     if (buttons.isEmpty())
         return -1;
@@ -115,7 +119,8 @@ bool ConsoleInteraction::edit_form(const QString& title, std::vector<FormField>&
     QTextStream in(stdin);
     err << title << Qt::endl;
     for (auto& field : fields) {
-        err << field.label << " [" << field.value << "]: " << Qt::flush;
+        err << field.label << " [" << (field.secret ? secret_mask() : field.value)
+            << "]: " << Qt::flush;
         const QString line = in.readLine();
         if (line.isNull())
             return false;

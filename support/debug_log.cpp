@@ -5,6 +5,7 @@
 #include "interaction.h"
 #include "log_text.h"
 #include "product.h"
+#include "secrets.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -80,9 +81,9 @@ void write_entry(QFile& file, const DebugLogContext& context, const QString& tex
     if (context.logical_page_count() > 1)
         header += QStringLiteral("-- page ") + QString::number(context.current_logical_page()) +
                   QStringLiteral(" -- ");
-    header += label + QStringLiteral(" */");
+    header += masked_text(label) + QStringLiteral(" */");
     bool ok = write_line(file, header);
-    const QString body = entry_body(text, note);
+    const QString body = entry_body(masked_text(text), note);
     if (ok && !body.isEmpty())
         ok = write_line(file, body);
     ok = ok && write_line(file, QString()) && file.flush();

@@ -4,6 +4,7 @@
 #include "data.h"
 #include "interaction.h"
 #include "log_text.h"
+#include "secrets.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -52,7 +53,8 @@ void write_error_log_entry(const QString& text) {
             return;
         const QString entry =
             QStringLiteral("=== ") + log_timestamp(QDateTime::currentDateTime(), false) +
-            QStringLiteral(" ===================\n") + log_lines(text) + QLatin1Char('\n');
+            QStringLiteral(" ===================\n") + log_lines(masked_text(text)) +
+            QLatin1Char('\n');
         file.write(entry.toUtf8());
     } catch (...) {
         // The entry is lost; the dialog still follows.
@@ -60,18 +62,19 @@ void write_error_log_entry(const QString& text) {
 }
 
 int show_error(const QString& message, const QString& caption, unsigned flags) {
-    const QString text = compose_error_text(message);
+    // Masked once here: the log, the dialog, its copy and its e-mail all take this text.
+    const QString text = masked_text(compose_error_text(message));
     if (flags == error_flags)
         write_error_log_entry(text);
     try {
-        return ui().error_dialog(text, caption, flags);
+        return ui().error_dialog(text, masked_text(caption), flags);
     } catch (...) {
         return show_message(text, caption, flags);
     }
 }
 
 int show_message_no_beep(const QString& text, const QString& caption, unsigned flags) {
-    return ui().message_box(text, caption, flags | mb::task_modal);
+    return ui().message_box(masked_text(text), masked_text(caption), flags | mb::task_modal);
 }
 
 int show_message(const QString& text, const QString& caption, unsigned flags) {

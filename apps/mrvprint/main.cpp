@@ -16,6 +16,7 @@
 #include "support/errors.h"
 #include "support/file_save.h"
 #include "support/path_lookup.h"
+#include "support/secrets.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,7 +31,7 @@ namespace {
 using namespace morv;
 
 void say(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", masked_text(text).toLocal8Bit().constData());
 }
 
 QString find_report(const mrvprint::options& o) {

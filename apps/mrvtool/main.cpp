@@ -1,5 +1,6 @@
 // mrvtool: the report tool's command line. The first argument names a verb of the table.
 
+#include "masked_output.h"
 #include "verbs.h"
 
 #include <QApplication>
@@ -24,15 +25,20 @@ int main(int argc, char** argv) {
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
     QStringList arguments = app.arguments().mid(1);
+    const QString name = arguments.isEmpty() ? QString() : arguments.first();
+    // Secrets are masked in everything the tool writes, unless the user asks for them.
+    morv::tool::masked_output out_device(stdout,
+                                         !morv::tool::shows_secrets(name, arguments.mid(1)));
+    morv::tool::masked_output err_device(stderr, true);
+    QTextStream out(&out_device);
+    QTextStream err(&err_device);
     if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") ||
         arguments.first() == QLatin1String("-h")) {
         usage(arguments.isEmpty() ? err : out);
         return arguments.isEmpty() ? 2 : 0;
     }
-    const QString name = arguments.takeFirst();
+    arguments.removeFirst();
     for (const auto& verb : morv::tool::verbs())
         if (name == QLatin1String(verb.name))
             return verb.run(arguments, out, err);

@@ -18,6 +18,11 @@ struct Verb {
 
 std::span<const Verb> verbs();
 
+// The option with which a verb prints secrets in clear ("dump --show-secrets").
+inline constexpr const char* show_secrets_option = "--show-secrets";
+// True when the verb's arguments ask for the secrets in clear.
+bool shows_secrets(const QString& verb, const QStringList& arguments);
+
 int printers_verb(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int check_verb(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int upgrade_verb(const QStringList& arguments, QTextStream& out, QTextStream& err);
