@@ -1,6 +1,7 @@
 #include "dbf_file.h"
 
 #include "support/errors.h"
+#include "support/file_save.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -138,10 +139,8 @@ void dbf_file::create(const QString& path, const std::vector<dbf_field>& fields,
     h[header_length - 1] = header_end;
     bytes.append(end_of_file);
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        throw Error(QStringLiteral("Impossibile scrivere il file ") + path + QStringLiteral(": ") +
-                    file.errorString());
+    // A new table replaces an old one whole, as every file the system writes.
+    save_file(path, bytes);
 }
 
 dbf_file::dbf_file(const QString& path, mode m) : path_(path), file_(path) {

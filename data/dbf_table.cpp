@@ -1,10 +1,10 @@
 #include "dbf_table.h"
 
 #include "support/errors.h"
+#include "support/file_save.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <numeric>
@@ -259,9 +259,7 @@ void dbf_table::write_index_list(const std::vector<index_def>& indexes) const {
         text += index.name + QLatin1Char('\t') + index.fields.join(QLatin1Char(';')) +
                 QLatin1Char('\t') + flags.join(QLatin1Char(',')) + QLatin1Char('\n');
     }
-    QSaveFile file(index_list_path());
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        throw Error(QStringLiteral("Impossibile scrivere il file ") + index_list_path());
+    save_file(index_list_path(), text.toUtf8());
 }
 
 void dbf_table::add_index(const index_def& index) {

@@ -25,8 +25,10 @@
 #include "support/debug_log.h"
 #include "support/error_messages.h"
 #include "support/errors.h"
+#include "support/file_save.h"
 #include "support/interaction.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -502,6 +504,30 @@ bool report_print_run::print() {
     return print_range(first, last, copies);
 }
 
+namespace {
+
+// A bitmap when the name says ".BMP", else a JPEG; the file goes through the one save
+// routine. A failure is shown with the file's name and the reason.
+bool save_image_file(const QImage& image, const QString& file, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const char* format = file.toUpper().contains(QLatin1String(".BMP")) ? "BMP" : "JPG";
+    try {
+        if (!image.save(&buffer, format, quality))
+            throw Error(QStringLiteral("Impossibile convertire l'immagine"));
+        save_file(file, bytes);
+        return true;
+    } catch (const Error&) {
+        show_message(
+            compose_error_text(QStringLiteral("Errore durante il salvataggio di\r\n") + file),
+            job_caption(), mb::icon_error);
+        return false;
+    }
+}
+
+} // namespace
+
 bool report_print_run::save_images(int first, int last, const QString& chosen, int percent,
                                    bool email, const QString& recipient) {
     first = std::clamp(first, 1, std::max(page_count_, 1));
@@ -537,7 +563,7 @@ bool report_print_run::save_images(int first, int last, const QString& chosen, i
             if (scale != 1.0)
                 image = image.scaled(image.size() * scale, Qt::IgnoreAspectRatio,
                                      Qt::SmoothTransformation);
-            ok = image.save(file, nullptr, g_.jpeg_compression_quality);
+            ok = save_image_file(image, file, g_.jpeg_compression_quality);
         }
         if (!ok)
             stopped = true;

@@ -2,6 +2,7 @@
 
 #include "cp1252.h"
 #include "error_messages.h"
+#include "file_save.h"
 #include "interaction.h"
 #include "system_utils.h"
 
@@ -41,18 +42,9 @@ QByteArray read_whole(const QString& file_name) {
     return bytes;
 }
 
+// Through the one save routine: the file is replaced whole, never written in place.
 void write_whole(const QString& file_name, const QByteArray& bytes) {
-    QFile file(file_name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw cannot_open(file_name, file);
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 wanted = std::min(block_size, bytes.size() - done);
-        if (file.write(bytes.constData() + done, wanted) != wanted)
-            throw short_transfer();
-        done += wanted;
-    }
-    if (!file.flush())
-        throw short_transfer();
+    save_file(file_name, bytes);
 }
 
 [[noreturn]] void report_and_abandon() {

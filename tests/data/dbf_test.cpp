@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <unistd.h>
+
 namespace morv::test {
 namespace {
 
@@ -77,6 +79,25 @@ TEST_F(DbaseTable, AFileTableGetsTheDbfExtensionAndShortUniqueNames) {
         names.append(f.name);
     EXPECT_EQ(names, (QStringList{"NOME", "QTA", "PREZZO", "DATA", "ATTIVO", "DESCRIZION",
                                   "DESCRIZI_1", "VISTO"}));
+}
+
+TEST_F(DbaseTable, ANewTableReplacesAnOldFileAndNeverWritesIntoIt) {
+    {
+        QFile old(dir + "/export1.dbf");
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("vecchio");
+    }
+    // A second name of the old file shows whether its bytes were overwritten in place.
+    ASSERT_EQ(::link(QFile::encodeName(dir + "/export1.dbf").constData(),
+                     QFile::encodeName(dir + "/copia.dbf").constData()),
+              0);
+    make_export();
+    Table t("", dir + "/export1.dbf");
+    t.open();
+    EXPECT_EQ(t.field(0).as_text(), "Caffè € D'Oro");
+    QFile kept(dir + "/copia.dbf");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "vecchio");
 }
 
 TEST_F(DbaseTable, AWindowsNameFindsTheFileWhateverItsCase) {

@@ -5,6 +5,11 @@
 #include "print/page_outputs.h"
 #include "print/text_page.h"
 
+#include <QFile>
+#include <QImageReader>
+
+#include <unistd.h>
+
 namespace morv::test {
 namespace {
 
@@ -64,6 +69,29 @@ TEST_F(PaginationImages, ARangeOfPagesBecomesNumberedImageFiles) {
         EXPECT_FALSE(image.isNull()) << i;
     }
     EXPECT_TRUE(script().texts().last().startsWith(QStringLiteral("Report salvato su\r\n")));
+}
+
+TEST_F(PaginationImages, AnImageReplacesAnOldFileAndNeverWritesIntoIt) {
+    add_section(1, 0, 20, 20);
+    text(2, QStringLiteral("RIGA"), 0.1);
+    rows.push_back({1, {}});
+    rows.push_back({2, {{QStringLiteral("RIGA"), QStringLiteral("pagina")}}});
+    ASSERT_TRUE(paginate());
+    const QString dir = temp_dir();
+    {
+        QFile old(dir + QStringLiteral("/report.bmp"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("vecchio");
+    }
+    // A second name of the old file shows whether its bytes were overwritten in place.
+    ASSERT_EQ(::link(QFile::encodeName(dir + QStringLiteral("/report.bmp")).constData(),
+                     QFile::encodeName(dir + QStringLiteral("/copia.bmp")).constData()),
+              0);
+    ASSERT_TRUE(run->save_images(1, 1, dir + QStringLiteral("/Report.BMP"), 50, false, QString()));
+    EXPECT_EQ(QImageReader(dir + QStringLiteral("/report.bmp")).format(), "bmp");
+    QFile kept(dir + QStringLiteral("/copia.bmp"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "vecchio");
 }
 
 } // namespace

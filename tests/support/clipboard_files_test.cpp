@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <unistd.h>
+
 namespace morv {
 namespace {
 
@@ -37,6 +39,19 @@ TEST(ClipboardFiles, RoundTripKeepsEveryByte) {
     clipboard_to_file(dir + QStringLiteral("/out.BMP"));
     EXPECT_EQ(read_bytes(dir + QStringLiteral("/out.BMP")), record);
     EXPECT_TRUE(script().shown().empty());
+}
+
+TEST(ClipboardFiles, TheFileIsReplacedNeverWrittenInPlace) {
+    const QString dir = test::temp_dir();
+    write_bytes(dir + QStringLiteral("/out.txt"), "vecchio");
+    // A second name of the old file shows whether its bytes were overwritten in place.
+    ASSERT_EQ(::link(QFile::encodeName(dir + QStringLiteral("/out.txt")).constData(),
+                     QFile::encodeName(dir + QStringLiteral("/copia.txt")).constData()),
+              0);
+    script().set_clipboard_text(QStringLiteral("nuovo"));
+    clipboard_to_file(dir + QStringLiteral("/out.txt"));
+    EXPECT_EQ(read_bytes(dir + QStringLiteral("/out.txt")), "nuovo");
+    EXPECT_EQ(read_bytes(dir + QStringLiteral("/copia.txt")), "vecchio");
 }
 
 TEST(ClipboardFiles, AnEmptyFileGivesAnEmptyText) {
