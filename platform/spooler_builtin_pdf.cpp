@@ -76,6 +76,8 @@ DestinationInfo builtin_pdf_info() {
     info.media = {media("iso_a4_210x297mm", 21000, 29700),
                   media("na_letter_8.5x11in", 21590, 27940)};
     info.default_media = 0;
+    // A PDF page takes any size.
+    info.custom_media = true;
     info.resolutions = {{300, 300}, {600, 600}};
     info.default_resolution = 0;
     info.trays = {

@@ -274,6 +274,19 @@ private:
 
 } // namespace
 
+QString cups_custom_media(int width, int length) {
+    // Millimetres with at most two decimals, as CUPS reads "Custom.WxHmm".
+    const auto mm = [](int hundredths) {
+        QString text = QString::number(hundredths / 100.0, 'f', 2);
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+        return text;
+    };
+    return QStringLiteral("Custom.%1x%2mm").arg(mm(width), mm(length));
+}
+
 QString cups_display_name(const QString& name, const QString& instance) {
     return instance.isEmpty() ? name : name + QLatin1Char('/') + instance;
 }
@@ -352,10 +365,7 @@ std::unique_ptr<SpoolerJob> CupsSpooler::create_job(const QString& name, const Q
     if (!options.media.isEmpty()) {
         list.add("media", options.media);
     } else if (options.custom_width > 0 && options.custom_length > 0) {
-        char keyword[128] = {};
-        if (pwgFormatSizeName(keyword, sizeof keyword, "custom", nullptr, options.custom_width,
-                              options.custom_length, nullptr))
-            list.add("media", from_cups(keyword));
+        list.add("media", cups_custom_media(options.custom_width, options.custom_length));
     }
     if (!options.tray_option.isEmpty())
         list.add(options.tray_option.toUtf8().constData(), options.tray_value);

@@ -30,6 +30,9 @@ private:
     bool loaded_ = false;
 };
 
+// The media option of a size no paper names: "Custom.WxHmm" (hundredths of a millimetre in).
+QString cups_custom_media(int width, int length);
+
 // "name" or "name/instance" of a destination.
 QString cups_display_name(const QString& name, const QString& instance);
 

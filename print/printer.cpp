@@ -167,7 +167,10 @@ void TPrinter::open_printer(const std::optional<DeviceMode>& current) {
         devmode_ = driver_defaults(*opened_);
     } else if (auto completed =
                    driver_complete(*opened_, *devmode_, current ? &*current : nullptr)) {
+        // The driver's record replaces the given one: the cache follows it, not the
+        // paper code the caller's record still named.
         devmode_ = *completed;
+        cache_ = PrinterCache{};
     } else {
         release_devmode();
     }

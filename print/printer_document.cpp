@@ -12,8 +12,9 @@ namespace morv {
 namespace {
 
 QPageLayout page_layout(const DeviceGeometry& g) {
+    // Exactly the sheet's millimetres: a size near a named paper stays the size asked for.
     const QPageSize size(QSizeF(g.sheet_width / 100.0, g.sheet_length / 100.0),
-                         QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+                         QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     const QMarginsF margins(g.margin_left / 100.0, g.margin_top / 100.0, g.margin_right / 100.0,
                             g.margin_bottom / 100.0);
     QPageLayout layout(size, g.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,

@@ -74,7 +74,10 @@ SpoolerMedia resolve_media(const DestinationInfo& info, const DeviceMode& mode, 
         }
         return media;
     }
-    if (info.custom_media || info.media.isEmpty()) {
+    // A size of the report's own (no paper code names it) is printed as it is: a named
+    // paper the destination lacks comes from its default paper, as drivers do.
+    const bool own_size = !(mode.has(dm::paper_size) && paper_code_size(mode.paper_size));
+    if (info.custom_media || info.media.isEmpty() || own_size) {
         SpoolerMedia media = default_media(info);
         media.name.clear();
         media.width = width;

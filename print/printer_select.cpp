@@ -8,6 +8,8 @@
 #include "support/error_messages.h"
 #include "support/interaction.h"
 
+#include <optional>
+
 namespace morv {
 
 namespace {
@@ -16,6 +18,9 @@ struct Remembered {
     bool default_taken = false;
     QString default_printer;
     int default_bin = -1;
+    // The printer that could not be selected and was reported so: the same failure again
+    // (loading the report, then printing it) is not reported twice.
+    std::optional<QString> reported_failure;
 };
 
 Remembered& remembered() {
@@ -71,8 +76,13 @@ bool select_printer(QWidget* owner, const QString& requested, bool show_errors,
                     const report_settings* report) {
     TPrinter& printer = Printer();
     const QString name = is_default_entry(requested) ? remembered_default_printer() : requested;
-    if (!name.isEmpty() && name.compare(printer.printer_name(), Qt::CaseInsensitive) == 0)
+    const bool current =
+        !name.isEmpty() && name.compare(printer.printer_name(), Qt::CaseInsensitive) == 0;
+    // The printer already selected stays as it is, but for the size a report fixes.
+    if (current && !has_fixed_page(report)) {
+        remembered().reported_failure.reset();
         return true;
+    }
     int previous = -1;
     try {
         previous = printer.printer_index();
@@ -81,7 +91,8 @@ bool select_printer(QWidget* owner, const QString& requested, bool show_errors,
         if (index < 0)
             throw EPrinter(name.isEmpty() ? printer_text::no_default()
                                           : printer_text::index_out_of_range());
-        printer.SetPrinterIndex(index);
+        if (!current)
+            printer.SetPrinterIndex(index);
         if (has_fixed_page(report)) {
             PrinterSelection s = printer.GetPrinter();
             if (s.mode) {
@@ -92,11 +103,15 @@ bool select_printer(QWidget* owner, const QString& requested, bool show_errors,
             printer.SetPrinter(s.device, s.driver, s.port, s.mode);
         }
         misure().read_printer(QString());
+        remembered().reported_failure.reset();
         return true;
     } catch (...) {
-        if (show_errors)
+        std::optional<QString>& reported = remembered().reported_failure;
+        if (show_errors && !(reported && reported->compare(name, Qt::CaseInsensitive) == 0)) {
             show_message(QStringLiteral("Impossibile selezionare la stampante <%1>").arg(name),
                          printer_caption, mb::icon_error);
+            reported = name;
+        }
         try {
             if (previous >= 0)
                 printer.SetPrinterIndex(previous);

@@ -14,6 +14,7 @@ PACKAGES=(
   xdg-utils libfile-mimeinfo-perl shared-mime-info fonts-dejavu-core fonts-liberation2 fontconfig
   poppler-utils zbar-tools locales sqlite3 libsqlite3-dev time
   nodejs
+  xvfb x11-utils
   clang libclang-rt-14-dev
   lintian desktop-file-utils bash-completion man-db
 )

@@ -5,6 +5,8 @@
 #include "options.h"
 #include "pdf_output.h"
 
+#include "platform/qt_interaction.h"
+
 #include "model/globale.h"
 #include "model/jobs.h"
 #include "objects/value_by_name.h"
@@ -108,8 +110,10 @@ int run(const mrvprint::options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    const bool display = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+                         !qEnvironmentVariableIsEmpty("DISPLAY") ||
+                         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (!display)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MORVANE"));
@@ -120,6 +124,16 @@ int main(int argc, char** argv) {
         say(problem);
         say(morv::mrvprint::usage());
         return 2; // a wrong command line, told apart from a failed print
+    }
+    // The preview (mode 0) and the print dialog (mode 1) are windows.
+    if (options->mode != 2) {
+        if (!display) {
+            say(QStringLiteral("La modalità %1 mostra una finestra e richiede uno schermo "
+                               "(DISPLAY non impostato); senza schermo usa -m 2")
+                    .arg(options->mode));
+            return 1;
+        }
+        morv::set_ui(std::make_unique<morv::QtInteraction>());
     }
     // The session's temporary databases close however the print ended.
     struct engine_guard {

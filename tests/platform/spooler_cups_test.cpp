@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace morv {
 namespace {
 
@@ -199,6 +201,29 @@ TEST(CupsDisplayName, JoinsTheInstance) {
     EXPECT_EQ(cups_display_name(QStringLiteral("laser"), QStringLiteral("bozza")),
               QStringLiteral("laser/bozza"));
 }
+
+struct custom_media_case {
+    const char* name;
+    int width; // hundredths of a millimetre
+    int length;
+    const char* media;
+};
+
+class CupsCustomMedia : public ::testing::TestWithParam<custom_media_case> {};
+
+TEST_P(CupsCustomMedia, SizesAreWrittenInMillimetresForCups) {
+    EXPECT_EQ(cups_custom_media(GetParam().width, GetParam().length),
+              QString::fromLatin1(GetParam().media));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, CupsCustomMedia,
+    ::testing::Values(custom_media_case{"Whole", 15000, 10000, "Custom.150x100mm"},
+                      custom_media_case{"HalfMillimetre", 14850, 21000, "Custom.148.5x210mm"},
+                      custom_media_case{"Hundredths", 10001, 20099, "Custom.100.01x200.99mm"}),
+    [](const ::testing::TestParamInfo<custom_media_case>& info) {
+        return std::string(info.param.name);
+    });
 
 } // namespace
 } // namespace morv

@@ -3,8 +3,16 @@
 #include "print_testing.h"
 
 #include "print/paper_sizes.h"
+#include "print/printer.h"
+#include "print/printer_select.h"
+
+#include "model/report_settings.h"
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace morv {
 namespace {
@@ -108,6 +116,44 @@ TEST(GetPaperSize, RecordWithoutThePaperBitIsNotRead) {
     EXPECT_EQ(width, 0);
     EXPECT_TRUE(log.notes().isEmpty());
 }
+
+struct own_size_case {
+    const char* name;
+    int width; // tenths of a millimetre
+    int height;
+};
+
+class OwnPaperSize : public test::PrinterTest,
+                     public ::testing::WithParamInterface<own_size_case> {};
+
+// A report that fixes a size no paper code names prints on a page of exactly that size.
+TEST_P(OwnPaperSize, TheBuiltInPrinterMakesPagesOfTheReportsSize) {
+    report_settings report;
+    report.phisical_page_width = GetParam().width;
+    report.phisical_page_height = GetParam().height;
+    ASSERT_TRUE(select_printer(nullptr, QStringLiteral("Morvane PDF"), true, &report));
+    TPrinter& printer = Printer();
+    EXPECT_EQ(printer.GetPaperWidth(), GetParam().width);
+    EXPECT_EQ(printer.GetPaperHeight(), GetParam().height);
+    printer.Title = QString::fromLatin1(GetParam().name);
+    printer.BeginDoc();
+    printer.GetCanvas().painter().drawText(100, 100, QStringLiteral("misura"));
+    printer.EndDoc();
+    const test::PdfInfo info = test::pdfinfo(printer.last_document()->output_file);
+    constexpr double points_per_tenth_mm = 72.0 / 254.0;
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NEAR(info.width, GetParam().width * points_per_tenth_mm, 0.5);
+    EXPECT_NEAR(info.height, GetParam().height * points_per_tenth_mm, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OwnPaperSize,
+                         ::testing::Values(own_size_case{"Cartolina", 1000, 1500},
+                                           own_size_case{"Etichetta_larga", 1500, 1000},
+                                           own_size_case{"Quasi_A4", 2000, 2800},
+                                           own_size_case{"Striscia", 800, 3000}),
+                         [](const ::testing::TestParamInfo<own_size_case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace morv

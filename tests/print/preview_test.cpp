@@ -7,13 +7,17 @@
 #include "testkit/param_names.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QThread>
 #include <QTreeWidget>
 
 #include <map>
@@ -234,6 +238,134 @@ TEST_F(Preview, FitWidthKeepsAMarginAroundThePage) {
     EXPECT_GE(view->viewport()->height() - window->shown_image().height(), 10);
     window->hide();
 }
+
+// The print host in the modes that show a window: a private X server (Xvfb) as the screen.
+class PreviewFromThePrintHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = temp_dir();
+        QProcess db;
+        db.start(QStringLiteral("/usr/bin/python3"),
+                 {source_dir() + QStringLiteral("/demo/make_demo_db.py"),
+                  dir + QStringLiteral("/fatture.db"), QStringLiteral("3")});
+        ASSERT_TRUE(db.waitForFinished(60000));
+        ASSERT_EQ(db.exitCode(), 0);
+        QProcess demo;
+        demo.setProcessEnvironment(environment());
+        demo.start(QStringLiteral(MRVDEMO_PATH),
+                   {dir + QStringLiteral("/fatture.MRV"), dir + QStringLiteral("/fatture.db")});
+        ASSERT_TRUE(demo.waitForFinished(60000));
+        ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+    }
+    void TearDown() override {
+        for (QProcess* p : {&host, &xvfb})
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(10000);
+            }
+    }
+    // The host's environment with neither a display nor a chosen Qt platform.
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("MORVANE_CONFIG_DIR"), config_dir());
+        env.insert(QStringLiteral("MORVANE_PDF_DIR"), dir + QStringLiteral("/pdf"));
+        env.insert(QStringLiteral("CUPS_SERVER"), dir + QStringLiteral("/nobody.sock"));
+        return env;
+    }
+    QStringList host_arguments(int mode) const {
+        return {QStringLiteral("-m"), QString::number(mode), QStringLiteral("-c"),
+                QStringLiteral("DATABASE NAME=") + dir + QStringLiteral("/fatture.db"),
+                dir + QStringLiteral("/fatture.MRV")};
+    }
+    // Starts a private X server; its display name, empty when it did not start.
+    QString start_screen() {
+        xvfb.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                    QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp")});
+        if (!xvfb.waitForStarted(10000))
+            return {};
+        QByteArray number;
+        while (!number.contains('\n') && xvfb.waitForReadyRead(30000))
+            number += xvfb.readAllStandardOutput();
+        return number.trimmed().isEmpty()
+                   ? QString()
+                   : QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    }
+    // The size of the window whose title contains a text, once it is there.
+    QSize window_size(const QString& display, const QString& title) {
+        static const QRegularExpression size(QStringLiteral("\\)\\s+(\\d+)x(\\d+)\\+"));
+        QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired() && host.state() != QProcess::NotRunning) {
+            QProcess info;
+            info.start(QStringLiteral("xwininfo"),
+                       {QStringLiteral("-display"), display, QStringLiteral("-root"),
+                        QStringLiteral("-tree")});
+            info.waitForFinished(30000);
+            for (const QString& line :
+                 QString::fromLocal8Bit(info.readAllStandardOutput()).split(QLatin1Char('\n')))
+                if (line.contains(title)) {
+                    const auto m = size.match(line);
+                    if (m.hasMatch())
+                        return {m.captured(1).toInt(), m.captured(2).toInt()};
+                }
+            QThread::msleep(100);
+        }
+        return {};
+    }
+
+    QString dir;
+    QProcess xvfb;
+    QProcess host;
+};
+
+struct window_mode_case {
+    int mode;
+    const char* title;
+    bool fills_the_screen;
+};
+
+class PrintHostWindows : public PreviewFromThePrintHost,
+                         public ::testing::WithParamInterface<window_mode_case> {};
+
+TEST_P(PrintHostWindows, WithoutADisplayTheHostSaysTheModeNeedsOne) {
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(QStringLiteral(MRVPRINT_PATH), host_arguments(GetParam().mode));
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("La modalità %1 mostra una finestra e richiede uno "
+                                            "schermo")
+                                 .arg(GetParam().mode)))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("Stampa non riuscita"))) << err.toStdString();
+}
+
+TEST_P(PrintHostWindows, WithADisplayTheWindowOpens) {
+    const QString display = start_screen();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb (package xvfb) did not start";
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(MRVPRINT_PATH), host_arguments(GetParam().mode));
+    const QSize size = window_size(display, QString::fromUtf8(GetParam().title));
+    ASSERT_TRUE(size.isValid())
+        << QString::fromLocal8Bit(host.readAllStandardError()).toStdString();
+    if (GetParam().fills_the_screen) {
+        EXPECT_EQ(size, QSize(1024, 768));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PrintHostWindows,
+                         ::testing::Values(window_mode_case{0, "su morvane pdf (100%)", true},
+                                           window_mode_case{1, "Selezione stampante", false}),
+                         [](const ::testing::TestParamInfo<window_mode_case>& info) {
+                             return info.param.mode == 0 ? std::string("PreviewMode")
+                                                         : std::string("PrintDialogMode");
+                         });
 
 TEST(PreviewTitle, TitleDropsTheExtensionAndIsLowerCased) {
     EXPECT_EQ(print_window_title(QStringLiteral("/Rep/Fatture.MRV"), QStringLiteral("Ufficio"),

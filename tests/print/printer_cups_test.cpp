@@ -8,6 +8,8 @@
 #include "print/printer_errors.h"
 #include "print/printer_select.h"
 
+#include "model/report_settings.h"
+
 #include "testkit/testkit.h"
 
 #include <QCoreApplication>
@@ -158,6 +160,38 @@ TEST_F(PrinterCupsTest, CupsPdfQueueMakesThePdfWithAllPages) {
     // The landscape pages are turned onto the A4 sheet.
     EXPECT_NEAR(info.width, 595, 1);
     EXPECT_NEAR(info.height, 842, 1);
+}
+
+// A report that fixes a size no paper names: the queue gets that size as a custom media.
+TEST_F(PrinterCupsTest, AReportsOwnSizeReachesTheQueueAsACustomMedia) {
+    report_settings report;
+    report.phisical_page_width = 1500;
+    report.phisical_page_height = 1000;
+    ASSERT_TRUE(select_printer(nullptr, QStringLiteral("TRAYS"), true, &report));
+    const int job = print_pages(1, QStringLiteral("Misura propria"));
+    ASSERT_EQ(server_->wait_for_job(job), QStringLiteral("completed"));
+    EXPECT_EQ(server_->job_attributes(job)[QStringLiteral("media")],
+              QStringLiteral("Custom.150x100mm"));
+}
+
+TEST_F(PrinterCupsTest, CupsPdfQueueMakesPagesOfTheReportsOwnSize) {
+    if (!CupsTestServer::cups_pdf_available())
+        GTEST_SKIP() << "cups-pdf needs printer-driver-cups-pdf and root";
+    report_settings report;
+    report.phisical_page_width = 1000;
+    report.phisical_page_height = 1500;
+    ASSERT_TRUE(select_printer(nullptr, QStringLiteral("pdf"), true, &report));
+    const QString word = QStringLiteral("MorvMisura%1").arg(QCoreApplication::applicationPid());
+    const int job = print_pages(2, word + QStringLiteral(" cartolina"));
+    ASSERT_EQ(server_->wait_for_job(job), QStringLiteral("completed"));
+    const QString pdf = CupsTestServer::cups_pdf_output(word, job);
+    ASSERT_FALSE(pdf.isEmpty());
+    const test::PdfInfo info = test::pdfinfo(pdf);
+    QFile::remove(pdf);
+    EXPECT_EQ(info.pages, 2);
+    // 100 x 150 mm in points.
+    EXPECT_NEAR(info.width, 283.5, 1);
+    EXPECT_NEAR(info.height, 425.2, 1);
 }
 
 } // namespace

@@ -143,6 +143,23 @@ TEST(DeviceGeometry, SizeTheDestinationLacksIsCustomOrItsDefault) {
     EXPECT_EQ(options.custom_length, 42000);
 }
 
+TEST(DeviceGeometry, TheReportsOwnSizeIsCustomOnEveryDestination) {
+    DeviceMode mode;
+    mode.fields = dm::paper_size | dm::paper_length | dm::paper_width;
+    mode.paper_size = dm::paper_user;
+    mode.paper_width = 1500;
+    mode.paper_length = 1000;
+    for (const DestinationInfo& info : {laser(), builtin_pdf_info()}) {
+        const DeviceGeometry g = device_geometry(info, mode);
+        EXPECT_TRUE(g.media.isEmpty()) << info.name.toStdString();
+        EXPECT_EQ(g.sheet_width, 15000);
+        EXPECT_EQ(g.sheet_length, 10000);
+        const JobOptions options = driver_job_options(info, mode);
+        EXPECT_EQ(options.custom_width, 15000);
+        EXPECT_EQ(options.custom_length, 10000);
+    }
+}
+
 TEST(DriverJobOptions, CarryTrayOrientationCopiesAndResolution) {
     DeviceMode mode = driver_defaults(laser());
     mode.default_source = 2;

@@ -164,5 +164,26 @@ TEST_F(PrinterSelectTest, ApplyingWithoutSettingsSaysSo) {
     EXPECT_EQ(script().shown()[0].caption, QStringLiteral("Stampante"));
 }
 
+// No scheduler running and no built-in printer: nothing can be selected.
+class PrinterWithoutScheduler : public test::PrinterTest {};
+
+TEST_F(PrinterWithoutScheduler, APrinterThatCannotBeSelectedIsReportedOnceUntilOneIs) {
+    without_builtin_printer();
+    report_settings report;
+    report.printer_main = QStringLiteral("LASER_UFFICIO");
+    const QString message = QStringLiteral("Impossibile selezionare la stampante <LASER_UFFICIO>");
+    // Loading the report selects its printer; printing it selects it again.
+    EXPECT_FALSE(select_report_printer(report.printer_main, &report));
+    EXPECT_FALSE(select_report_printer(report.printer_main, &report));
+    EXPECT_EQ(script().texts(), QStringList{message});
+
+    // Once a printer could be selected, a new failure is news again.
+    env_.unset("MORVANE_PDF_PRINTER");
+    reset_printer();
+    EXPECT_TRUE(select_report_printer(builtin, &report));
+    EXPECT_FALSE(select_report_printer(report.printer_main, &report));
+    EXPECT_EQ(script().texts(), (QStringList{message, message}));
+}
+
 } // namespace
 } // namespace morv
