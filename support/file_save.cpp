@@ -242,7 +242,49 @@ bool stage_backup(const save_target& t, const QString& backup, QByteArray& stage
     }
 }
 
-bool make_backup(const save_target& t, const QString& backup) {
+// The backup as it was before this save, under a scratch name until the new file is in
+// place, so that a failure of the last step can put it back.
+class previous_backup {
+public:
+    previous_backup() = default;
+    ~previous_backup() {
+        if (!held_.isEmpty())
+            ::unlink(held_.constData());
+    }
+    previous_backup(const previous_backup&) = delete;
+    previous_backup& operator=(const previous_backup&) = delete;
+
+    void hold(const QString& backup) {
+        backup_ = native(backup);
+        existed_ = QFileInfo::exists(backup);
+        for (int attempt = 0; existed_ && attempt < 100; ++attempt) {
+            held_ = scratch_name(backup);
+            if (::link(backup_.constData(), held_.constData()) == 0)
+                return;
+            held_.clear();
+            if (errno != EEXIST)
+                return; // no hard links here: the old backup cannot be put back
+        }
+    }
+    void replaced() { replaced_ = true; }
+    // Undoes the backup step: the old backup back, or no backup where there was none.
+    void restore() {
+        if (!replaced_)
+            return;
+        if (!held_.isEmpty() && ::rename(held_.constData(), backup_.constData()) == 0)
+            held_.clear();
+        else if (!existed_)
+            ::unlink(backup_.constData());
+    }
+
+private:
+    QByteArray backup_;
+    QByteArray held_;
+    bool existed_ = false;
+    bool replaced_ = false;
+};
+
+bool make_backup(const save_target& t, const QString& backup, previous_backup& previous) {
     struct stat bs {};
     // Only a regular file is ever replaced by a backup.
     if (::lstat(native(backup).constData(), &bs) == 0 && !S_ISREG(bs.st_mode))
@@ -250,19 +292,22 @@ bool make_backup(const save_target& t, const QString& backup) {
     QByteArray staged;
     if (!stage_backup(t, backup, staged))
         return false;
+    previous.hold(backup);
     if (::rename(staged.constData(), native(backup).constData()) != 0) {
         ::unlink(staged.constData());
         return false;
     }
+    previous.replaced();
     sync_folder(folder_of(backup));
     return true;
 }
 
-void keep_backup(const save_target& t, const QString& shown, const save_backup& backup) {
+void keep_backup(const save_target& t, const QString& shown, const save_backup& backup,
+                 previous_backup& previous) {
     // A backup under the target's own name would remove the only copy: keep none.
     if (same_file(backup.path, t, shown))
         return;
-    if (make_backup(t, QFileInfo(backup.path).absoluteFilePath()))
+    if (make_backup(t, QFileInfo(backup.path).absoluteFilePath(), previous))
         return;
     if (!backup.on_failure)
         throw save_failure(QStringLiteral("Impossibile creare il file di backup <") + backup.path +
@@ -284,12 +329,16 @@ void save_file(const QString& path, const QByteArray& data, const save_backup* b
     temp.write(data);
     stop_point("temp_written");
     temp.sync_and_close();
+    previous_backup previous;
     if (backup && t.exists) {
-        keep_backup(t, path, *backup);
+        keep_backup(t, path, *backup, previous);
         stop_point("backup_linked");
     }
-    if (!temp.rename_over(t.file))
-        fail_system(path, errno);
+    if (!temp.rename_over(t.file)) {
+        const int code = errno;
+        previous.restore();
+        fail_system(path, code);
+    }
     stop_point("renamed");
     sync_folder(folder_of(t.file));
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -236,6 +237,31 @@ TEST(FileSave, AFullDiskLeavesTheOldFileAndItsBackupAndNoTemporaryFile) {
     EXPECT_EQ(bytes_of(disk.file("r.mrv")), "vecchio");
     EXPECT_EQ(bytes_of(disk.file("r.~MR")), "backup");
     EXPECT_EQ(listing(disk.path()), before);
+}
+
+TEST(FileSave, AFailingLastStepPutsTheOldBackupBack) {
+    const QString dir = temp_dir();
+    put(dir + "/r.mrv", "vecchio");
+    put(dir + "/r.~MR", "backup");
+    put(dir + "/altro", "montato");
+    // A file mounted over the target: everything works up to the rename, which the
+    // system refuses (the name is busy).
+    if (::mount(native(dir + "/altro").constData(), native(dir + "/r.mrv").constData(), nullptr,
+                MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot bind-mount (not root?)";
+    const QStringList before = listing(dir);
+    const save_backup backup{dir + "/r.~MR", {}};
+    try {
+        save_file(dir + "/r.mrv", "nuovo", &backup);
+        ADD_FAILURE() << "saved over a busy name";
+    } catch (const save_failure& e) {
+        EXPECT_EQ(e.text(),
+                  "Impossibile scrivere <" + dir + "/r.mrv>: " + system_error_text(EBUSY));
+    }
+    EXPECT_EQ(bytes_of(dir + "/r.~MR"), "backup");
+    EXPECT_EQ(listing(dir), before);
+    ::umount2(native(dir + "/r.mrv").constData(), MNT_DETACH);
+    EXPECT_EQ(bytes_of(dir + "/r.mrv"), "vecchio");
 }
 
 TEST(FileSave, AMissingFolderIsTheSystemsReason) {
