@@ -39,11 +39,22 @@ QChar decimal_separator(int format) {
                : QLatin1Char('.');
 }
 
+// True when x written with d decimals (d may be negative: tens, hundreds...) is x itself.
+bool on_grid(double x, int d) {
+    const double scaled = d >= 0 ? x * power_of_ten(d) : x / power_of_ten(-d);
+    return scaled == std::trunc(scaled);
+}
+
 double round_to_position(double x, int position, int mode) {
     const int d = -position;
-    // Removes floating-point noise first, so that 2.4999999999999 counts as 2.5.
+    // Removes floating-point noise first, so that 2.4999999999999 counts as 2.5. The
+    // nudge of the nearest mode would be a whole unit at 12 decimals: it is left out here.
     if (d < 12)
-        x = round_to_position(x, -12, rounding::nearest);
+        x = round_decimals(x, 12);
+    // A value already at the position stays: adding almost a half where doubles are
+    // coarse (1e15, or 1000 at 7 decimals) would push it one unit.
+    if (on_grid(x, d))
+        return x;
     if (d <= 0) {
         for (int i = 0; i < -d; ++i)
             x /= 10;
@@ -61,7 +72,7 @@ double round_to_position(double x, int position, int mode) {
         x += u;
     else if (mode == rounding::down)
         x -= u;
-    else
+    else if (d < 12)
         x += sign(x) * 1e-12;
     return round_decimals(x, d);
 }

@@ -94,6 +94,46 @@ TEST_F(CurrencyTest, DecimalsCodes) {
     EXPECT_EQ(dollar.decimals(-150, 0.5), 3);
 }
 
+// The significant-digits rule counts the integer digits as ceiling(log10(|x| × 0.999999)):
+// an exact power of ten counts one digit fewer than its written digits (1000 counts 3).
+struct significant_case {
+    const char* label;
+    int digits;
+    double amount;
+    int decimals;
+};
+
+std::ostream& operator<<(std::ostream& os, const significant_case& c) {
+    return os << c.digits << " digits of " << c.amount;
+}
+
+class SignificantDigits : public ::testing::TestWithParam<significant_case> {};
+
+TEST_P(SignificantDigits, AtPowersOfTen) {
+    const significant_case& c = GetParam();
+    cl_valuta v;
+    v.calculation_decimals = 30;
+    v.fixed_decimals = 0;
+    v.significant_digits = c.digits;
+    EXPECT_EQ(v.decimals(decimals_code::significant, c.amount), c.decimals);
+    EXPECT_EQ(v.decimals(decimals_code::significant, -c.amount), c.decimals);
+}
+
+const significant_case significant_cases[] = {
+    {"thousandth", 3, 0.001, 6},
+    {"just_below_a_thousandth", 3, 0.00099, 6},
+    {"just_above_a_thousandth", 3, 0.0011, 5},
+    {"one", 3, 1, 3},
+    {"thousand", 6, 1000, 3},
+    {"just_below_a_thousand", 6, 999.5, 3},
+    {"just_above_a_thousand", 6, 1000.5, 2},
+    {"ten_to_the_fifteenth", 18, 1e15, 3},
+    {"just_above_ten_to_the_fifteenth", 18, 1.5e15, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Amounts, SignificantDigits, ::testing::ValuesIn(significant_cases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(CurrencyTest, RoundingConversionAndFormats) {
     const cl_valuta& euro = currency("EURO");
     const cl_valuta& lira = currency("LIT");

@@ -80,6 +80,65 @@ TEST(NumberFormatting, GeneralNumberTextAndReader) {
     EXPECT_FALSE(read_number("ABC", v));
 }
 
+// Powers of ten are where a digit count read from the logarithm, or a rounding that adds
+// a fraction before taking the nearest integer, is one off: every digit must stay.
+struct power_of_ten_case {
+    const char* label;
+    double x;
+    int format;
+    int decimals;
+    int fixed;
+    const char* formatted;
+    const char* general;
+};
+
+std::ostream& operator<<(std::ostream& os, const power_of_ten_case& c) {
+    return os << c.label;
+}
+
+class PowersOfTen : public ::testing::TestWithParam<power_of_ten_case> {};
+
+TEST_P(PowersOfTen, KeepEveryDigit) {
+    const power_of_ten_case& c = GetParam();
+    EXPECT_EQ(format_number(c.x, c.format, 0, c.decimals, c.fixed), c.formatted);
+    EXPECT_EQ(general_number_text(c.x), c.general);
+    // A value already at the rounding position comes back unchanged in every mode.
+    const int position = c.x >= 1 ? 0 : -c.decimals;
+    for (const int mode : {rounding::up, rounding::down, rounding::nearest})
+        EXPECT_EQ(round_to_position(c.x, position, mode), c.x) << "mode " << mode;
+    double read = 0;
+    EXPECT_TRUE(read_number(QString::fromLatin1(c.general), read));
+    EXPECT_EQ(read, c.x);
+}
+
+const power_of_ten_case power_of_ten_cases[] = {
+    {"thousandth", 0.001, number_format::point, 3, 0, "0.001", "0.001"},
+    {"thousandth_fixed_decimals", 0.001, number_format::dots_and_comma, 4, 4, "0,0010", "0.001"},
+    {"tenth_of_a_millionth", 1e-7, number_format::point, 7, 0, "0.0000001", "0.0000001"},
+    {"one", 1, number_format::commas_and_point, 2, 2, "1.00", "1"},
+    {"ten", 10, number_format::dots_and_comma, 0, 0, "10", "10"},
+    {"thousand", 1000, number_format::dots_and_comma, 0, 0, "1.000", "1000"},
+    {"thousand_with_decimals", 1000, number_format::commas_and_point, 2, 2, "1,000.00", "1000"},
+    {"million", 1e6, number_format::comma, 0, 0, "1000000", "1000000"},
+    {"ten_to_the_twelfth", 1e12, number_format::dots_and_comma, 2, 0, "1.000.000.000.000",
+     "1000000000000"},
+    {"ten_to_the_fifteenth", 1e15, number_format::dots_and_comma, 0, 0, "1.000.000.000.000.000",
+     "1000000000000000"},
+    {"ten_to_the_fifteenth_with_decimals", 1e15, number_format::point, 2, 2, "1000000000000000.00",
+     "1000000000000000"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Numbers, PowersOfTen, ::testing::ValuesIn(power_of_ten_cases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(NumberFormatting, RoundingUpToAPowerOfTen) {
+    EXPECT_EQ(format_number(999.9999, number_format::dots_and_comma, 0, 2, 2), "1.000,00");
+    EXPECT_EQ(format_number(0.00099999, number_format::point, 0, 3, 0), "0.001");
+    EXPECT_EQ(round_to_position(999.6, 0, rounding::nearest), 1000);
+    EXPECT_EQ(round_to_position(999000001, 3, rounding::up), 999001000);
+    EXPECT_EQ(general_number_text(999.99999999), "1000");
+}
+
 // A currency of the valute table as the formula layer would describe it.
 class test_currency : public currency {
 public:
