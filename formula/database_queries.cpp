@@ -15,8 +15,8 @@ QString database_queries::report_database_name() {
     if (find_database(name))
         return name;
     // Every program reaches the report's own database, opened on first need as a print
-    // opens it.
-    return opener_ ? opener_() : ::morv::report_database_name();
+    // opens it; when it cannot be opened the operation stops rather than read another.
+    return opener_ ? opener_() : print_database_name();
 }
 
 QString database_queries::section_database_name() {

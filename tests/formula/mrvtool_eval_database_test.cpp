@@ -1,8 +1,8 @@
 // The report tool's eval verb reaches the report's own database, or the one -a or -c
 // names, and evaluates formulas that need no database without one.
 
-#include "testkit/mrvtool_run.h"
 #include "formula_fixture.h"
+#include "testkit/mrvtool_run.h"
 
 #include "data/database.h"
 #include "model/report_file.h"
@@ -90,6 +90,15 @@ TEST_F(MrvtoolEvalDatabaseTest, FormulasWithoutDatabaseNeedNone) {
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "da A6\n");
     EXPECT_FALSE(run.err.contains("Errore")) << run.err.toStdString();
+}
+
+TEST_F(MrvtoolEvalDatabaseTest, ALookUpOnADatabaseThatCannotBeOpenedStops) {
+    const QString report = save_on(temp_dir() + "/nessuna/cartella/dati.db");
+    const tool_run run = run_mrvtool({"eval", report, list});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains("Errore durante la connessione a SQLITE"))
+        << run.err.toStdString();
+    EXPECT_EQ(run.out, "");
 }
 
 } // namespace
