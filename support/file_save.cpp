@@ -174,6 +174,13 @@ public:
             fail_system(shown_, errno);
     }
 
+    // The file stays: its name is handed over and nothing removes it.
+    QByteArray keep() {
+        QByteArray name;
+        std::swap(name, name_);
+        return name;
+    }
+
     // False (errno set) when the rename failed; the temporary file is then still removed.
     bool rename_over(const QString& file) {
         if (::rename(name_.constData(), native(file).constData()) != 0)
@@ -226,16 +233,11 @@ bool stage_backup(const save_target& t, const QString& backup, QByteArray& stage
         const QByteArray bytes = old.readAll();
         if (old.error() != QFileDevice::NoError)
             return false;
-        auto copy = std::make_unique<temp_file>(backup, backup);
-        copy->take_owner_and_mode(t.st);
-        copy->write(bytes);
-        copy->sync_and_close();
-        // Keep the copy: hand its name over and let nothing remove it.
-        staged = scratch_name(backup);
-        if (!copy->rename_over(QFile::decodeName(staged))) {
-            staged.clear();
-            return false;
-        }
+        temp_file copy(backup, backup);
+        copy.take_owner_and_mode(t.st);
+        copy.write(bytes);
+        copy.sync_and_close();
+        staged = copy.keep();
         return true;
     } catch (const save_failure&) {
         return false;
