@@ -494,9 +494,11 @@ bool report_print_run::print() {
     memory.first_page = first;
     memory.last_page = last;
     memory.copies = copies;
-    // Another paper resizes pages that follow the paper.
+    // Another paper resizes pages that follow the paper (unless the dialog's choice made
+    // them again already).
     misure().read_printer(Printer().printer_name());
-    if (g_.autosize_page && paper_height != 0 && misure().printer_paper_height != paper_height) {
+    if (g_.autosize_page && paper_height != 0 && misure().printer_paper_height != paper_height &&
+        g_.paper_height != misure().printer_paper_height) {
         g_.resize_pages_to_printer(false);
         if (!paginate(false))
             return false;

@@ -469,12 +469,14 @@ bool Tdlg_print_report::print_now() {
         return false;
     const bool printed = run_->print();
     // The dialog may have asked for the preview, or made the pages again for another
-    // printer: the window shows what the run has now.
+    // printer: a window that shows itself shows what the run has now.
     mode_ = run_->mode;
-    if (run_->pagination_count() != paginations_ && run_->page_count() > 0)
-        show_pagination();
-    refresh_title();
-    render();
+    if (mode_ == 0) {
+        if (run_->pagination_count() != paginations_ && run_->page_count() > 0)
+            show_pagination();
+        refresh_title();
+        render();
+    }
     return printed;
 }
 
