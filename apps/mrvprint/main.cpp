@@ -102,7 +102,7 @@ int run(const mrvprint::options& o) {
             say(QStringLiteral("PDF scritto in ") + file);
         return 0;
     }
-    mrvprint::save_pdf(pdf_dir.path(), target);
+    mrvprint::save_pdf(pdf_dir.path(), Printer().written_files(), target);
     say(QStringLiteral("PDF scritto in ") + target);
     return 0;
 }

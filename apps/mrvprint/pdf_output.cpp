@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace morv::mrvprint {
@@ -23,11 +24,14 @@ QByteArray read_all(const QString& path) {
     return bytes;
 }
 
-// One PDF with all the documents, in the order they were written.
-QByteArray joined_documents(const QString& folder) {
+// One PDF with all the documents, in the order the printer wrote them (their times may be
+// equal to the millisecond, so the folder's order by time cannot tell).
+QByteArray joined_documents(const QString& folder, const QStringList& written) {
     const QDir dir(folder);
-    const QStringList files =
-        dir.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed);
+    QStringList files;
+    for (const QString& file : written)
+        if (QFileInfo(file).absolutePath() == QFileInfo(folder).absoluteFilePath())
+            files << QFileInfo(file).fileName();
     if (files.isEmpty())
         throw Error(QStringLiteral("La stampa non ha prodotto alcun documento PDF"));
     if (files.size() == 1)
@@ -49,8 +53,8 @@ void check_pdf_target(const QString& target) {
     check_save_target(target);
 }
 
-void save_pdf(const QString& folder, const QString& target) {
-    save_file(target, joined_documents(folder));
+void save_pdf(const QString& folder, const QStringList& written, const QString& target) {
+    save_file(target, joined_documents(folder, written));
 }
 
 } // namespace morv::mrvprint

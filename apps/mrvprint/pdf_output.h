@@ -3,14 +3,16 @@
 // ended as done, through the system's one save routine.
 
 #include <QString>
+#include <QStringList>
 
 namespace morv::mrvprint {
 
 // Raises save_failure when FILE exists and is not a regular file (or a link to one).
 void check_pdf_target(const QString& target);
 
-// Joins the documents the built-in printer wrote into folder and saves them over target;
-// raises Error (the previous file untouched) when that fails.
-void save_pdf(const QString& folder, const QString& target);
+// Joins the documents the built-in printer wrote into folder (written: the files in the
+// order they were written) and saves them over target; raises Error (the previous file
+// untouched) when that fails.
+void save_pdf(const QString& folder, const QStringList& written, const QString& target);
 
 } // namespace morv::mrvprint
