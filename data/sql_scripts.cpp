@@ -171,7 +171,7 @@ void run_report_scripts(report_scripts which) {
     }
 }
 
-void end_report_transaction() {
+void end_report_transaction(bool commit) {
     connection* report = db_report();
     if (!report)
         return;
@@ -179,7 +179,6 @@ void end_report_transaction() {
         Database& db = report->database();
         if (!db.in_transaction())
             return;
-        const bool commit = globale().commit_transaction;
         detail::trace_text(commit ? QStringLiteral("commit") : QStringLiteral("rollback"),
                            QStringLiteral("Close SQL transaction"));
         if (commit)

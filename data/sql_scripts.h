@@ -28,8 +28,8 @@ enum class report_scripts { pre, post };
 // the opening scripts 1 to 3; a failing script is shown and abandons (the print stops).
 // post, after the last page: the closing script; a failure is shown and the run goes on.
 void run_report_scripts(report_scripts which);
-// When the print ends: the open transaction of db_report is committed (with
-// commit_transaction) or rolled back. A failure is shown; nothing is raised.
-void end_report_transaction();
+// When the print ends: the open transaction of db_report is committed (commit) or rolled
+// back. A failure is shown; nothing is raised.
+void end_report_transaction(bool commit);
 
 } // namespace morv

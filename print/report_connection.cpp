@@ -23,14 +23,16 @@ report_connection::~report_connection() {
     try {
         close(false);
     } catch (...) {
+        // A destructor must not throw while a failure unwinds; the transaction's own
+        // failure has been shown by close.
     }
 }
 
-void report_connection::close(bool) {
+void report_connection::close(bool commit) {
     if (!open_)
         return;
     open_ = false;
-    end_report_transaction();
+    end_report_transaction(commit);
     close_report_database();
 }
 

@@ -12,12 +12,13 @@ public:
     // Applies the report's connection and opens db_report; when that fails the data
     // layer has said why and the print is abandoned.
     explicit report_connection(Tglobale& g);
+    // Not closed by the print: a failure is unwinding, so its work is rolled back.
     ~report_connection();
     report_connection(const report_connection&) = delete;
     report_connection& operator=(const report_connection&) = delete;
 
-    // Ends the report transaction (commit or rollback as the report says) and closes
-    // db_report.
+    // Ends the report transaction (committed when commit is set, else rolled back) and
+    // closes db_report. A failure to end it is shown; nothing is raised.
     void close(bool commit);
 
 private:

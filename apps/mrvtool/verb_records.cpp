@@ -149,7 +149,7 @@ int walk_report(Tglobale& g, QTextStream& out) {
     }
     g.select_logical_page(1, false, true);
     run_report_scripts(report_scripts::post);
-    connection.close(true);
+    connection.close(g.commit_transaction);
     return 0;
 }
 

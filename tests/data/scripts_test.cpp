@@ -67,14 +67,14 @@ TEST_F(Scripts, TransactionRolledBackOrCommittedAtTheEnd) {
     ASSERT_NE(db_report(), nullptr);
     EXPECT_TRUE(db_report()->database().in_transaction());
     EXPECT_EQ(db_report()->database().isolation(), isolation_level::read_committed);
-    end_report_transaction();
+    end_report_transaction(g->commit_transaction);
     EXPECT_FALSE(db_report()->database().in_transaction());
     EXPECT_TRUE(logged().isEmpty());
 
     g->commit_transaction = true;
     g->sql_pre_01 = {"INSERT INTO log VALUES ('definitivo')"};
     run_report_scripts(report_scripts::pre);
-    end_report_transaction();
+    end_report_transaction(g->commit_transaction);
     EXPECT_EQ(logged(), QStringList{"testo=definitivo"});
     EXPECT_TRUE(script().shown().empty()) << shown_texts().join("\n").toStdString();
 }
@@ -131,7 +131,7 @@ TEST_F(PostgresTransaction, FailingCommitIsShown) {
     g->sql_pre_02 = {"INSERT INTO unici VALUES (1)"};
     run_report_scripts(report_scripts::pre);
     EXPECT_TRUE(script().shown().empty()) << shown_texts().join("\n").toStdString();
-    end_report_transaction();
+    end_report_transaction(g->commit_transaction);
     ASSERT_EQ(script().shown().size(), 1u);
     EXPECT_TRUE(
         script().shown()[0].text.startsWith("Errore durante la chiusura della connessione SQL"));
