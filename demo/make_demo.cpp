@@ -2,6 +2,7 @@
 
 #include "demo_report.h"
 
+#include "apps/cli/process_setup.h"
 #include "data/data_layer.h"
 #include "formula/formula_engine.h"
 #include "model/globale.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    morv::cli::provide_runtime_folder();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

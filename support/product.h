@@ -8,4 +8,7 @@ inline QString product_name() {
     return QStringLiteral("MORVANE");
 }
 
+// The product's release, as the programs' --version and the package give it ("5.71").
+QString product_version();
+
 } // namespace morv

@@ -1,5 +1,7 @@
-// The designer program: start-up, command line, the designer, shut-down.
+// The designer program: command line, start-up, the designer, shut-down.
 
+#include "apps/cli/command_line.h"
+#include "apps/cli/process_setup.h"
 #include "model/globale.h"
 #include "model/key_hook.h"
 #include "platform/qt_interaction.h"
@@ -9,29 +11,81 @@
 #include "support/temporary_files.h"
 
 #include <QApplication>
+#include <QTextStream>
 
 #include <memory>
+#include <optional>
+
+namespace {
+
+using namespace morv;
+
+struct designer_text {
+    Q_DECLARE_TR_FUNCTIONS(morvane)
+};
+
+cli::command_line designer_command_line() {
+    cli::command_line line(QStringLiteral("morvane"), designer_text::tr("[/Anome] [FILE]"),
+                           designer_text::tr("Il designer dei report e delle etichette."));
+    // The designer's own switches, read by the designer itself.
+    line.add_section(
+        designer_text::tr("Parametri del designer:"),
+        {{QStringLiteral("/Anome"), designer_text::tr("usa l'alias \"nome\"")},
+         {QStringLiteral("/?"), designer_text::tr("schermata di aiuto, in una finestra")},
+         {QStringLiteral("FILE"), designer_text::tr("il report da aprire")}});
+    return line;
+}
+
+// Help, version and a wrong option are answered on the terminal before the designer needs a
+// display; otherwise the designer's parameters are returned.
+std::optional<int> read_command_line(int& argc, char** argv, QStringList& parameters) {
+    QCoreApplication app(argc, argv);
+    cli::install_translation(app);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    cli::command_line line = designer_command_line();
+    if (const auto status = line.parse(QCoreApplication::arguments().mid(1), out, err))
+        return status;
+    parameters = line.positional();
+    // Without a display the toolkit would abort with its own words.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        err << "morvane: "
+            << designer_text::tr("nessuno schermo: DISPLAY e WAYLAND_DISPLAY non sono impostati")
+            << '\n';
+        return cli::exit_failure;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    cli::provide_runtime_folder();
+    QStringList parameters;
+    if (const auto status = read_command_line(argc, argv, parameters))
+        return *status;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MORVANE"));
-    morv::set_ui(std::make_unique<morv::QtInteraction>());
-    morv::install_debug_log_open_hook();
+    cli::install_translation(app);
+    set_ui(std::make_unique<QtInteraction>());
+    install_debug_log_open_hook();
 
     int exit_code = 0;
     try {
-        morv::install_report_engine();
-        morv::designer_process_startup();
-        morv::Tglobale globale(morv::globale_host::designer);
-        morv::key_hook_filter key_hook(globale);
-        globale.start_designer(QApplication::arguments().mid(1));
+        install_report_engine();
+        designer_process_startup();
+        Tglobale globale(globale_host::designer);
+        key_hook_filter key_hook(globale);
+        globale.start_designer(parameters);
         // The designer window opens here once it exists; until then start-up is followed
         // directly by shut-down.
         globale.shut_down();
-    } catch (const morv::process_end& end) {
+    } catch (const process_end& end) {
         exit_code = end.code();
     }
-    morv::shut_down_report_engine();
-    morv::delete_registered_temporary_files();
+    shut_down_report_engine();
+    delete_registered_temporary_files();
     return exit_code;
 }

@@ -2,11 +2,13 @@
 // variables and prints it on a printer or into a PDF file. Exit code 0 exactly when the
 // job's print status is "done".
 
+#include "apps/cli/process_setup.h"
 #include "options.h"
 #include "pdf_output.h"
 
 #include "platform/qt_interaction.h"
 
+#include "data/connection_params.h"
 #include "model/globale.h"
 #include "model/jobs.h"
 #include "objects/value_by_name.h"
@@ -24,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <cstdio>
 #include <memory>
@@ -31,6 +34,10 @@
 namespace {
 
 using namespace morv;
+
+struct text {
+    Q_DECLARE_TR_FUNCTIONS(mrvprint)
+};
 
 void say(const QString& text) {
     std::fprintf(stderr, "%s\n", masked_text(text).toLocal8Bit().constData());
@@ -61,12 +68,12 @@ int run(const mrvprint::options& o) {
 
     const QString path = find_report(o);
     if (path.isEmpty()) {
-        say(QStringLiteral("Report non trovato: ") + o.report);
+        say(text::tr("Report non trovato: %1").arg(o.report));
         return 1;
     }
     the_job().job_caption = QFileInfo(path).completeBaseName();
     if (!g.load_report(path, QString())) {
-        say(QStringLiteral("Impossibile caricare il report ") + path);
+        say(text::tr("Impossibile caricare il report %1").arg(path));
         return 1;
     }
     if (!o.alias.isEmpty()) {
@@ -74,7 +81,7 @@ int run(const mrvprint::options& o) {
         g.db_use_alias = true;
     }
     if (!o.connection_params.isEmpty())
-        g.db_params = o.connection_params;
+        g.db_params = merged_params(g.db_params, o.connection_params);
     for (const auto& [name, value] : o.variables) {
         QString why;
         if (!set_value_by_name(name, value, value_targets::variables, why)) {
@@ -94,42 +101,45 @@ int run(const mrvprint::options& o) {
             break;
     }
     if (status != print_status::done) {
-        say(QStringLiteral("Stampa non riuscita (stato %1)").arg(status));
+        say(text::tr("Stampa non riuscita (stato %1)").arg(status));
         return 1;
     }
     if (target.isEmpty()) {
         for (const QString& file : Printer().written_files())
-            say(QStringLiteral("PDF scritto in ") + file);
+            say(text::tr("PDF scritto in %1").arg(file));
         return 0;
     }
     mrvprint::save_pdf(pdf_dir.path(), Printer().written_files(), target);
-    say(QStringLiteral("PDF scritto in ") + target);
+    say(text::tr("PDF scritto in %1").arg(target));
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    morv::cli::provide_runtime_folder();
     const bool display = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
                          !qEnvironmentVariableIsEmpty("DISPLAY") ||
                          !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (!display)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    morv::cli::use_offscreen_without_display();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MORVANE"));
+    morv::cli::install_translation(app);
     morv::set_ui(std::make_unique<morv::ConsoleInteraction>());
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    morv::cli::command_line line = morv::mrvprint::print_command_line();
+    if (const auto status = line.parse(QApplication::arguments().mid(1), out, err))
+        return *status;
     QString problem;
-    const auto options = morv::mrvprint::parse(QApplication::arguments().mid(1), problem);
-    if (!options) {
-        say(problem);
-        say(morv::mrvprint::usage());
-        return 2; // a wrong command line, told apart from a failed print
-    }
+    const auto options = morv::mrvprint::options_of(line, problem);
+    if (!options)
+        return line.wrong(err, problem); // exit 2, told apart from a failed print
     // The preview (mode 0) and the print dialog (mode 1) are windows.
     if (options->mode != 2) {
         if (!display) {
-            say(QStringLiteral("La modalità %1 mostra una finestra e richiede uno schermo "
-                               "(DISPLAY non impostato); senza schermo usa -m 2")
+            say(text::tr("La modalità %1 mostra una finestra e richiede uno schermo "
+                         "(DISPLAY non impostato); senza schermo usa -m print")
                     .arg(options->mode));
             return 1;
         }

@@ -2,6 +2,7 @@
 // says, per file, OK with its version or the reader's message.
 
 #include "check_grouping.h"
+#include "tool_text.h"
 #include "verb_page_file.h"
 #include "verb_report_session.h"
 #include "verbs.h"
@@ -11,26 +12,23 @@
 namespace morv::tool {
 
 int check_verb(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    if (arguments.isEmpty()) {
-        err << "uso: mrvtool check FILE...\n";
-        return 2;
-    }
+    cli::command_line command = verb_command_line("check");
+    if (const auto status = command.parse(arguments, out, err))
+        return *status;
+    const QStringList files = command.positional();
+    if (files.isEmpty())
+        return command.wrong(err, tool_text::tr("manca il file da controllare"));
     report_session session(err);
     if (!session.ready())
         return 1;
     bool all_ok = true;
-    for (const QString& path : arguments) {
+    for (const QString& path : files) {
         QString why;
         int version = 0;
-        bool ok = false;
-        if (is_page_file(path)) {
-            ok = read_page_file(session, path, version, why);
-        } else {
-            ok = session.read(path, why);
-            version = session.globale().report_version;
-        }
+        bool page_file = false;
+        const bool ok = read_report_or_page_file(session, path, page_file, version, why);
         if (ok)
-            out << path << ": OK, versione " << version << '\n';
+            out << path << ": " << tool_text::tr("OK, versione %1").arg(version) << '\n';
         else
             out << path << ": " << QString(why).replace(QLatin1String("\r\n"), QLatin1String(" "))
                 << '\n';

@@ -2,6 +2,7 @@
 // that two versions of a report can be compared with diff. A logical-page file shows its
 // one page. Passwords show as "***" unless --show-secrets asks for them.
 
+#include "tool_text.h"
 #include "verb_page_file.h"
 #include "verb_report_session.h"
 #include "verbs.h"
@@ -11,23 +12,26 @@
 namespace morv::tool {
 
 int dump_verb(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    QStringList files = arguments;
-    const bool show_secrets = files.removeAll(QLatin1String(show_secrets_option)) > 0;
-    if (files.size() != 1) {
-        err << "uso: mrvtool dump FILE [" << show_secrets_option << "]\n";
-        return 2;
-    }
+    cli::command_line line = verb_command_line("dump");
+    // The option's name without its dashes, as the parser knows it.
+    const QString show_secrets = QString::fromLatin1(show_secrets_option).mid(2);
+    line.add_option({show_secrets}, tool_text::tr("mostra le password in chiaro invece di ***"));
+    if (const auto status = line.parse(arguments, out, err))
+        return *status;
+    if (line.positional().size() != 1)
+        return line.wrong(err, line.positional().isEmpty()
+                                   ? tool_text::tr("manca il file")
+                                   : tool_text::tr("un file solo, per cortesia"));
     report_session session(err);
     if (!session.ready())
         return 1;
-    const QString& path = files[0];
-    const dump_secrets secrets = show_secrets ? dump_secrets::shown : dump_secrets::masked;
-    const bool page_file = is_page_file(path);
+    const QString path = line.positional()[0];
+    const dump_secrets secrets =
+        line.is_set(show_secrets) ? dump_secrets::shown : dump_secrets::masked;
+    bool page_file = false;
     QString why;
     int version = 0;
-    const bool read =
-        page_file ? read_page_file(session, path, version, why) : session.read(path, why);
-    if (!read) {
+    if (!read_report_or_page_file(session, path, page_file, version, why)) {
         err << path << ": " << QString(why).replace(QLatin1String("\r\n"), QLatin1String(" "))
             << '\n';
         return 1;

@@ -4,8 +4,11 @@
 // elsewhere; prints the value, or the formula's message with exit status 1. The database
 // is opened only when the formula reaches it.
 
+#include "tool_text.h"
 #include "verb_report_session.h"
 #include "verbs.h"
+
+#include "apps/cli/report_options.h"
 
 #include "data/connection_params.h"
 #include "data/data_layer.h"
@@ -29,40 +32,37 @@ namespace {
 struct eval_request {
     QString file;
     QString formula;
-    QString alias;
-    QStringList params;
-    std::vector<std::pair<QString, QString>> values;
+    cli::report_values report;
     bool check = false;
 };
 
-bool parse(const QStringList& arguments, eval_request& request) {
-    QStringList positional;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        const bool has_value = i + 1 < arguments.size();
-        if (a == QLatin1String("--check")) {
-            request.check = true;
-        } else if (a == QLatin1String("-a") && has_value) {
-            request.alias = arguments[++i];
-        } else if (a == QLatin1String("-c") && has_value) {
-            for (const QString& p : arguments[++i].split(QLatin1Char(';'), Qt::SkipEmptyParts))
-                request.params << p.trimmed();
-        } else if (a == QLatin1String("-s") && has_value) {
-            const QString assignment = arguments[++i];
-            const qsizetype equal = assignment.indexOf(QLatin1Char('='));
-            if (equal <= 0)
-                return false;
-            request.values.emplace_back(assignment.left(equal).trimmed(),
-                                        assignment.mid(equal + 1));
-        } else {
-            positional << a;
-        }
-    }
-    if (positional.size() != 2)
-        return false;
+// The request, or the exit status of a command line that asks for something else.
+std::optional<int> parse(const QStringList& arguments, eval_request& request, QTextStream& out,
+                         QTextStream& err) {
+    cli::command_line line = verb_command_line("eval");
+    cli::add_report_options(line);
+    line.add_option({QStringLiteral("check")},
+                    tool_text::tr("la verifica del designer: senza dati, con i valori d'esempio "
+                                  "degli oggetti e senza gli effetti delle funzioni"));
+    line.add_section(tool_text::tr("Una formula che comincia con \"-\":"),
+                     {{QStringLiteral("mrvtool eval FILE -- -1+2"), QString()}});
+    if (const auto status = line.parse(arguments, out, err))
+        return status;
+    const QStringList positional = line.positional();
+    if (positional.size() < 2)
+        return line.wrong(err, positional.isEmpty() ? tool_text::tr("manca il report")
+                                                    : tool_text::tr("manca la formula"));
+    if (positional.size() > 2)
+        return line.wrong(err, tool_text::tr("argomento inatteso: %1").arg(positional[2]));
+    QString problem;
+    auto report = cli::read_report_options(line, problem);
+    if (!report)
+        return line.wrong(err, problem);
     request.file = positional[0];
     request.formula = positional[1];
-    return true;
+    request.report = std::move(*report);
+    request.check = line.is_set(QStringLiteral("check"));
+    return std::nullopt;
 }
 
 QString one_line(QString text) {
@@ -71,12 +71,12 @@ QString one_line(QString text) {
 
 // The report's connection, with -a and -c in place of its own, as a print applies it.
 void apply_report_connection(Tglobale& g, const eval_request& request) {
-    if (!request.alias.isEmpty()) {
+    if (!request.report.alias.isEmpty()) {
         g.db_use_alias = true;
-        g.db_alias_or_driver = request.alias;
+        g.db_alias_or_driver = request.report.alias;
     }
-    if (!request.params.isEmpty())
-        g.db_params = merged_params(g.db_params, request.params);
+    if (!request.report.connection_params.isEmpty())
+        g.db_params = merged_params(g.db_params, request.report.connection_params);
     apply_connection(g.login_prompt, g.db_alias_or_driver, g.db_use_alias, g.db_params);
 }
 
@@ -113,11 +113,8 @@ struct database_guard {
 
 int eval_verb(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     eval_request request;
-    if (!parse(arguments, request)) {
-        err << "uso: mrvtool eval FILE FORMULA [-a ALIAS] [-c \"NOME=VALORE;...\"] "
-               "[-s NOME=VALORE]... [--check]\n";
-        return 2;
-    }
+    if (const auto status = parse(arguments, request, out, err))
+        return *status;
     // The global context's connections are real ones only when the data layer is in place
     // before the context is made.
     install_data_layer();
@@ -135,7 +132,7 @@ int eval_verb(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     Tglobale& g = session.globale();
     g.select_logical_page(1, false, true);
     the_job().set_current_physical_page(1);
-    for (const auto& [name, value] : request.values)
+    for (const auto& [name, value] : request.report.values)
         if (!set_value_by_name(name, value, value_targets::variables_and_formulas, why)) {
             err << "mrvtool eval: " << why << '\n';
             return 1;

@@ -71,4 +71,14 @@ bool read_page_file(report_session& session, const QString& path, int& version, 
     return read;
 }
 
+bool read_report_or_page_file(report_session& session, const QString& path, bool& page_file,
+                              int& version, QString& why) {
+    page_file = is_page_file(path);
+    if (page_file)
+        return read_page_file(session, path, version, why);
+    const bool read = session.read(path, why);
+    version = session.globale().report_version;
+    return read;
+}
+
 } // namespace morv::tool

@@ -17,4 +17,9 @@ bool has_page_file_extension(const QString& path);
 // On failure `why` holds the reader's message and its detail.
 bool read_page_file(report_session& session, const QString& path, int& version, QString& why);
 
+// Reads a report, or a logical-page file into page 1; page_file says which it was, version
+// is the file's. On failure `why` holds the reader's message and its detail.
+bool read_report_or_page_file(report_session& session, const QString& path, bool& page_file,
+                              int& version, QString& why);
+
 } // namespace morv::tool

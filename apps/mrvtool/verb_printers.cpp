@@ -1,5 +1,6 @@
 // mrvtool printers [--json]: the printer list as the printer layer sees it.
 
+#include "tool_text.h"
 #include "verbs.h"
 
 #include "print/printer_inventory.h"
@@ -45,10 +46,10 @@ void write_text(const PrinterDescription& d, QTextStream& out) {
     if (d.device != d.name)
         out << " (" << d.device << ")";
     if (d.is_default)
-        out << "  [predefinita]";
+        out << "  " << tool_text::tr("[predefinita]");
     out << '\n';
     if (!d.available) {
-        out << "      non disponibile\n";
+        out << "      " << tool_text::tr("non disponibile") << '\n';
         return;
     }
     QStringList media;
@@ -57,23 +58,23 @@ void write_text(const PrinterDescription& d, QTextStream& out) {
     QStringList resolutions;
     for (const SpoolerResolution& r : d.resolutions)
         resolutions << resolution_text(r);
-    out << "      carta: " << media.join(QStringLiteral(", ")) << '\n';
-    out << "      risoluzioni: " << resolutions.join(QStringLiteral(", ")) << '\n';
-    out << "      cassetti: " << d.trays.join(QStringLiteral(", ")) << '\n';
+    out << "      " << tool_text::tr("carta: %1").arg(media.join(QStringLiteral(", "))) << '\n';
+    out << "      " << tool_text::tr("risoluzioni: %1").arg(resolutions.join(QStringLiteral(", ")))
+        << '\n';
+    out << "      " << tool_text::tr("cassetti: %1").arg(d.trays.join(QStringLiteral(", ")))
+        << '\n';
 }
 
 } // namespace
 
 int printers_verb(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    bool json = false;
-    for (const QString& a : arguments) {
-        if (a == QLatin1String("--json")) {
-            json = true;
-        } else {
-            err << "mrvtool printers: argomento sconosciuto: " << a << '\n';
-            return 2;
-        }
-    }
+    cli::command_line line = verb_command_line("printers");
+    line.add_option({QStringLiteral("json")}, tool_text::tr("in JSON"));
+    if (const auto status = line.parse(arguments, out, err))
+        return *status;
+    if (!line.positional().isEmpty())
+        return line.wrong(err, tool_text::tr("argomento inatteso: %1").arg(line.positional()[0]));
+    const bool json = line.is_set(QStringLiteral("json"));
     const QList<PrinterDescription> printers = describe_printers();
     if (json) {
         QJsonArray list;

@@ -3,8 +3,11 @@
 // without composing pages. One line per print section: logical page, section name, then
 // name=value for each variable of the section in object order, tab-separated.
 
+#include "tool_text.h"
 #include "verb_report_session.h"
 #include "verbs.h"
+
+#include "apps/cli/report_options.h"
 
 #include "data/connection_params.h"
 #include "data/data_layer.h"
@@ -32,46 +35,28 @@ namespace {
 
 struct records_options {
     QString file;
-    QString alias;
-    QStringList params;
-    QList<QPair<QString, QString>> values;
+    cli::report_values report;
 };
 
-bool parse(const QStringList& arguments, records_options& o, QTextStream& err) {
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        const bool has_value = i + 1 < arguments.size();
-        if ((a == QLatin1String("-a") || a == QLatin1String("-c") || a == QLatin1String("-s")) &&
-            !has_value) {
-            err << "mrvtool records: " << a << " vuole un valore\n";
-            return false;
-        }
-        if (a == QLatin1String("-a")) {
-            o.alias = arguments[++i];
-        } else if (a == QLatin1String("-c")) {
-            for (const QString& p : arguments[++i].split(QLatin1Char(';'), Qt::SkipEmptyParts))
-                o.params << p.trimmed();
-        } else if (a == QLatin1String("-s")) {
-            const QString assignment = arguments[++i];
-            const qsizetype equals = assignment.indexOf(QLatin1Char('='));
-            if (equals <= 0) {
-                err << "mrvtool records: -s vuole VARIABILE=VALORE, non " << assignment << '\n';
-                return false;
-            }
-            o.values.append({assignment.left(equals).trimmed(), assignment.mid(equals + 1)});
-        } else if (o.file.isEmpty() && !a.startsWith(QLatin1Char('-'))) {
-            o.file = a;
-        } else {
-            err << "mrvtool records: argomento inatteso: " << a << '\n';
-            return false;
-        }
-    }
-    if (o.file.isEmpty()) {
-        err << "uso: mrvtool records FILE [-a ALIAS] [-c \"NOME=VALORE;...\"] [-s "
-               "VARIABILE=VALORE]...\n";
-        return false;
-    }
-    return true;
+// The options, or the exit status of a command line that asks for something else.
+std::optional<int> parse(const QStringList& arguments, records_options& o, QTextStream& out,
+                         QTextStream& err) {
+    cli::command_line line = verb_command_line("records");
+    cli::add_report_options(line);
+    if (const auto status = line.parse(arguments, out, err))
+        return status;
+    const QStringList files = line.positional();
+    if (files.isEmpty())
+        return line.wrong(err, tool_text::tr("manca il report"));
+    if (files.size() > 1)
+        return line.wrong(err, tool_text::tr("argomento inatteso: %1").arg(files[1]));
+    QString problem;
+    auto report = cli::read_report_options(line, problem);
+    if (!report)
+        return line.wrong(err, problem);
+    o.file = files[0];
+    o.report = std::move(*report);
+    return std::nullopt;
 }
 
 // A value on one line: its tabs and line breaks written as \t, \r and \n.
@@ -167,8 +152,8 @@ QString connection_failure(const QStringList& shown) {
 
 int records_verb(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     records_options options;
-    if (!parse(arguments, options, err))
-        return 2;
+    if (const auto status = parse(arguments, options, out, err))
+        return *status;
     // The global context's connections are real ones only when the data layer is in place
     // before the context is made.
     install_data_layer();
@@ -184,13 +169,13 @@ int records_verb(const QStringList& arguments, QTextStream& out, QTextStream& er
         return 1;
     }
     Tglobale& g = session.globale();
-    if (!options.alias.isEmpty()) {
+    if (!options.report.alias.isEmpty()) {
         g.db_use_alias = true;
-        g.db_alias_or_driver = options.alias;
+        g.db_alias_or_driver = options.report.alias;
     }
-    if (!options.params.isEmpty())
-        g.db_params = merged_params(g.db_params, options.params);
-    for (const auto& [name, value] : options.values)
+    if (!options.report.connection_params.isEmpty())
+        g.db_params = merged_params(g.db_params, options.report.connection_params);
+    for (const auto& [name, value] : options.report.values)
         if (!set_value_by_name(name, value, value_targets::variables, why)) {
             err << "mrvtool records: " << why << '\n';
             return 1;
@@ -201,7 +186,7 @@ int records_verb(const QStringList& arguments, QTextStream& out, QTextStream& er
     } catch (const Abandon&) {
         const QString failure = connection_failure(session.shown());
         err << "mrvtool records: "
-            << (failure.isEmpty() ? QStringLiteral("lettura dei record interrotta") : failure)
+            << (failure.isEmpty() ? tool_text::tr("lettura dei record interrotta") : failure)
             << '\n';
     } catch (const Error& e) {
         err << "mrvtool records: " << e.text() << '\n';

@@ -1,5 +1,7 @@
 #include "verb_report_session.h"
 
+#include "tool_text.h"
+
 #include "model/jobs.h"
 #include "model/report_file.h"
 #include "objects/object_records.h"
@@ -87,7 +89,7 @@ report_session::report_session(QTextStream& err) : err_(err) {
         designer_process_startup();
         globale_ = std::make_unique<Tglobale>(globale_host::designer);
     } catch (const process_end&) {
-        err_ << "mrvtool: impossibile avviare il modello del report\n";
+        err_ << "mrvtool: " << tool_text::tr("impossibile avviare il modello del report") << '\n';
     }
 }
 

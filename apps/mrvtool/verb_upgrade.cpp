@@ -2,6 +2,7 @@
 // or in place. A report keeps its previous file as the ".~MR" backup; a logical-page file
 // is written again as a logical-page file (they have no backup).
 
+#include "tool_text.h"
 #include "verb_page_file.h"
 #include "verb_report_session.h"
 #include "verbs.h"
@@ -21,19 +22,19 @@ QString one_line(QString text) {
 // logical page in a file that would be taken for a report.
 QString wrong_target(bool page_file, const QString& target) {
     if (page_file && !has_page_file_extension(target))
-        return QStringLiteral("una pagina logica si scrive solo su un file \".VXP\", non su <") +
-               target + QLatin1Char('>');
+        return tool_text::tr("una pagina logica si scrive solo su un file \".VXP\", non su <%1>")
+            .arg(target);
     if (!page_file && has_page_file_extension(target))
-        return QStringLiteral("un report non si scrive su un file \".VXP\", riservato alle "
-                              "pagine logiche: <") +
-               target + QLatin1Char('>');
+        return tool_text::tr("un report non si scrive su un file \".VXP\", riservato alle "
+                             "pagine logiche: <%1>")
+            .arg(target);
     return {};
 }
 
 bool save_report(Tglobale& g, const QString& target) {
     // The upgrade signs the save history like any save; logical-page files stay as they are.
     g.operator_name = QStringLiteral("mrvtool");
-    g.change_notes = QStringLiteral("aggiornamento dalla versione %1").arg(g.report_version);
+    g.change_notes = tool_text::tr("aggiornamento dalla versione %1").arg(g.report_version);
     set_page_save_question([](const QString&) { return page_save_choice::skip; });
     const bool saved = g.save_report(target);
     set_page_save_question({});
@@ -51,17 +52,19 @@ bool save_page_file(Tglobale& g, const QString& target) {
 } // namespace
 
 int upgrade_verb(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    if (arguments.isEmpty() || arguments.size() > 2) {
-        err << "uso: mrvtool upgrade FILE [OUT]\n";
-        return 2;
-    }
-    const QString source = arguments[0];
-    const QString target = arguments.size() > 1 ? arguments[1] : source;
+    cli::command_line line = verb_command_line("upgrade");
+    if (const auto status = line.parse(arguments, out, err))
+        return *status;
+    const QStringList files = line.positional();
+    if (files.isEmpty() || files.size() > 2)
+        return line.wrong(err, files.isEmpty()
+                                   ? tool_text::tr("manca il file da aggiornare")
+                                   : tool_text::tr("argomento inatteso: %1").arg(files[2]));
+    const QString source = files[0];
+    const QString target = files.size() > 1 ? files[1] : source;
     const bool page_file = is_page_file(source);
-    if (const QString wrong = wrong_target(page_file, target); !wrong.isEmpty()) {
-        err << "mrvtool upgrade: " << wrong << '\n';
-        return 2;
-    }
+    if (const QString wrong = wrong_target(page_file, target); !wrong.isEmpty())
+        return line.wrong(err, wrong);
     report_session session(err);
     if (!session.ready())
         return 1;
@@ -85,7 +88,8 @@ int upgrade_verb(const QStringList& arguments, QTextStream& out, QTextStream& er
         out << target << ": " << one_line(why) << '\n';
         return 1;
     }
-    out << target << ": versione " << from << " -> " << Tglobale::report_file_version << '\n';
+    out << target << ": "
+        << tool_text::tr("versione %1 -> %2").arg(from).arg(Tglobale::report_file_version) << '\n';
     return 0;
 }
 

@@ -61,6 +61,21 @@ set -e
 ((status == 2)) || fail "mrvprint without a report exits $status"
 grep -q 'mrvprint' "$work/usage.txt" || fail "mrvprint without a report shows no usage"
 
+# Each installed program names the package's version on standard output, and nothing else
+# reaches standard error, also without a session's runtime folder.
+version=$(dpkg-deb -f "$deb" Version)
+for program in mrvprint mrvtool morvane; do
+    said=$(env -u XDG_RUNTIME_DIR -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+        "/usr/bin/$program" --version 2>"$work/version-err.txt") ||
+        fail "$program --version exits non-zero"
+    [[ $said == "$program (MORVANE) $version" ]] || fail "$program --version says '$said'"
+    [[ ! -s $work/version-err.txt ]] || fail "$program --version writes to stderr: $(cat "$work/version-err.txt")"
+done
+env -u XDG_RUNTIME_DIR /usr/bin/mrvprint --help >"$work/help.txt" 2>"$work/help-err.txt" ||
+    fail "mrvprint --help exits non-zero"
+grep -q '^uso: mrvprint' "$work/help.txt" || fail "mrvprint --help shows no usage"
+[[ ! -s $work/help-err.txt ]] || fail "mrvprint --help writes to stderr"
+
 # The demo report prints from the installed copy alone.
 export MORVANE_CONFIG_DIR=$work/config
 mkdir -p "$MORVANE_CONFIG_DIR"

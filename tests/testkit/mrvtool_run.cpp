@@ -28,7 +28,10 @@ tool_run run_program(const QString& program, const QStringList& arguments,
     env.remove(QStringLiteral("MORVANE_PDF_PRINTER"));
     for (const QString& entry : extra_environment) {
         const qsizetype eq = entry.indexOf(QLatin1Char('='));
-        env.insert(entry.left(eq), entry.mid(eq + 1));
+        if (eq < 0)
+            env.remove(entry);
+        else
+            env.insert(entry.left(eq), entry.mid(eq + 1));
     }
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);

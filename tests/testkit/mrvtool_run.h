@@ -18,7 +18,7 @@ QString mrvtool_path();
 
 // mrvtool with the given arguments: offscreen, the running test's configuration folder,
 // the built-in PDF printer present and no standard input (the tool must ask nothing).
-// extra_environment adds NAME=VALUE entries.
+// extra_environment adds NAME=VALUE entries; an entry NAME without "=" removes NAME.
 tool_run run_mrvtool(const QStringList& arguments, const QStringList& extra_environment = {});
 
 // Another program of this build (mrvprint, mrvdemo), run the same way.

@@ -1,0 +1,61 @@
+#include "process_setup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace morv::cli {
+
+namespace {
+
+// The rules Qt checks before it accepts a runtime folder.
+bool usable_runtime_folder(const QByteArray& path) {
+    struct stat info {};
+    if (path.isEmpty() || ::stat(path.constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 0777) == 0700;
+}
+
+} // namespace
+
+void provide_runtime_folder() {
+    if (usable_runtime_folder(qgetenv("XDG_RUNTIME_DIR")))
+        return;
+    // One folder per user, made 0700 and kept, as the session's own would be; when someone
+    // else holds that name, a fresh folder for this process alone.
+    const QByteArray own =
+        QFile::encodeName(QDir::tempPath()) + "/morvane-runtime-" + QByteArray::number(::geteuid());
+    if (::mkdir(own.constData(), 0700) == 0)
+        ::chmod(own.constData(), 0700); // whatever the umask took away
+    if (usable_runtime_folder(own)) {
+        qputenv("XDG_RUNTIME_DIR", own);
+        return;
+    }
+    static std::unique_ptr<QTemporaryDir> fresh; // removed at exit
+    fresh = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                            QStringLiteral("/morvane-runtime-XXXXXX"));
+    if (fresh->isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(fresh->path()));
+}
+
+void use_offscreen_without_display() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void install_translation(QCoreApplication& app) {
+    auto translator = std::make_unique<QTranslator>(&app);
+    const QString folder =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/morvane/translations");
+    if (translator->load(QLocale(), QStringLiteral("morvane"), QStringLiteral("_"), folder))
+        QCoreApplication::installTranslator(translator.release()); // the application owns it
+}
+
+} // namespace morv::cli
