@@ -2,6 +2,7 @@
 // Report files for the tests: Windows-1252 lines with CR LF, read and written as lists.
 
 #include "model_fixture.h"
+#include "testkit/test_files.h"
 
 #include "model/report_file.h"
 #include "support/cp1252.h"
@@ -19,11 +20,6 @@ inline void write_lines(const QString& path, const QStringList& lines) {
         f.write(to_cp1252(line));
         f.write("\r\n");
     }
-}
-
-inline QByteArray file_bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 inline QStringList read_lines(const QString& path) {

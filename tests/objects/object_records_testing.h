@@ -2,6 +2,7 @@
 // Object records for the tests: one record written to lines, lines read as one record.
 
 #include "objects_fixture.h"
+#include "testkit/test_files.h"
 
 #include "objects/object_records.h"
 
@@ -30,11 +31,6 @@ inline QByteArray bytes_of(const QStringList& lines) {
     for (const QString& line : lines)
         bytes += to_cp1252(line) + "\r\n";
     return bytes;
-}
-
-inline QByteArray file_bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class ObjectRecordsTest : public ObjectsTest {

@@ -8,6 +8,7 @@
 #include "support/errors.h"
 
 #include "testkit/scratch_mount.h"
+#include "testkit/test_files.h"
 #include "testkit/testkit.h"
 
 #include <QDir>
@@ -24,14 +25,7 @@
 namespace morv::test {
 namespace {
 
-QByteArray native(const QString& path) {
-    return QFile::encodeName(path);
-}
 
-QByteArray bytes_of(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct settings_writer {
     const char* name;
@@ -55,16 +49,16 @@ TEST_P(SettingsSave, ALinkStaysALinkAndModeAndOwnerAreKept) {
     GetParam().write("primo");
     const QString real = temp_dir() + "/reale.ini";
     ASSERT_TRUE(QFile::rename(file(), real));
-    ASSERT_EQ(::symlink(native(real).constData(), native(file()).constData()), 0);
-    ASSERT_EQ(::chmod(native(real).constData(), 0604), 0);
-    if (::chown(native(real).constData(), 4321, 4322) != 0)
+    ASSERT_EQ(::symlink(native_path(real).constData(), native_path(file()).constData()), 0);
+    ASSERT_EQ(::chmod(native_path(real).constData(), 0604), 0);
+    if (::chown(native_path(real).constData(), 4321, 4322) != 0)
         GTEST_SKIP() << "chown needs the super-user";
 
     GetParam().write("secondo");
     EXPECT_TRUE(QFileInfo(file()).isSymLink());
-    EXPECT_TRUE(bytes_of(real).contains("secondo")) << bytes_of(real).constData();
+    EXPECT_TRUE(file_bytes(real).contains("secondo")) << file_bytes(real).constData();
     struct stat st {};
-    ASSERT_EQ(::stat(native(real).constData(), &st), 0);
+    ASSERT_EQ(::stat(native_path(real).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0604u);
     EXPECT_EQ(st.st_uid, 4321u);
     EXPECT_EQ(st.st_gid, 4322u);
@@ -72,11 +66,11 @@ TEST_P(SettingsSave, ALinkStaysALinkAndModeAndOwnerAreKept) {
 
 TEST_P(SettingsSave, AFifoUnderTheNameIsRefusedAndStays) {
     QDir().mkpath(QFileInfo(file()).absolutePath());
-    ASSERT_EQ(::mkfifo(native(file()).constData(), 0644), 0);
+    ASSERT_EQ(::mkfifo(native_path(file()).constData(), 0644), 0);
     // Opening a FIFO to read it would wait for a writer: only the check may look at it.
     EXPECT_THROW(GetParam().write("x"), Error);
     struct stat st {};
-    ASSERT_EQ(::lstat(native(file()).constData(), &st), 0);
+    ASSERT_EQ(::lstat(native_path(file()).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
@@ -84,14 +78,14 @@ TEST_P(SettingsSave, AFullDiskLeavesTheOldSettings) {
     scratch_mount disk;
     MORV_SKIP_WITHOUT_MOUNT(disk);
     GetParam().write("primo");
-    const QByteArray before = bytes_of(file());
+    const QByteArray before = file_bytes(file());
     ASSERT_TRUE(QFile::copy(file(), disk.file("settings.ini")));
     QFile::remove(file());
-    ASSERT_EQ(::symlink(native(disk.file("settings.ini")).constData(), native(file()).constData()),
+    ASSERT_EQ(::symlink(native_path(disk.file("settings.ini")).constData(), native_path(file()).constData()),
               0);
     disk.fill();
     EXPECT_THROW(GetParam().write(QString(8192, QLatin1Char('n'))), Error);
-    EXPECT_EQ(bytes_of(disk.file("settings.ini")), before);
+    EXPECT_EQ(file_bytes(disk.file("settings.ini")), before);
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               QStringList({"filler", "settings.ini"}));
 }

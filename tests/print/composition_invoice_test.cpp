@@ -1,6 +1,7 @@
 // The invoice benchmark's report over the benchmark's data: invoices split across pages,
 // and every invoice's total is printed exactly once, under its own last line.
 
+#include "print_testing.h"
 #include "composition_fixture.h"
 
 #include "bench/invoice_bench_report.h"
@@ -92,11 +93,8 @@ protected:
         set_records_walker(nullptr);
         install_formula_engine();
         database = temp_dir() + QStringLiteral("/bench.db");
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"),
-                {generator(), database, QString::number(invoices), QStringLiteral("10")});
-        ASSERT_TRUE(p.waitForFinished(120000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        ASSERT_NO_FATAL_FAILURE(make_invoice_database(
+            generator(), database, {QString::number(invoices), QStringLiteral("10")}));
         build_invoice_bench_report(*g, database);
         g->printer_main = QStringLiteral("Morvane PDF");
         ASSERT_EQ(QFontInfo(QFont(QStringLiteral("Liberation Sans"))).family(),

@@ -2,6 +2,7 @@
 // The command-line print host run as a program on the demo report: the demo database and
 // report made in the test's own folder.
 
+#include "print_testing.h"
 #include "testkit/testkit.h"
 
 #include <QProcess>
@@ -40,12 +41,7 @@ class MrvprintTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = temp_dir();
-        QProcess db;
-        db.start(QStringLiteral("/usr/bin/python3"),
-                 {source_dir() + QStringLiteral("/demo/make_demo_db.py"),
-                  dir + QStringLiteral("/fatture.db"), QStringLiteral("15")});
-        ASSERT_TRUE(db.waitForFinished(60000));
-        ASSERT_EQ(db.exitCode(), 0);
+        ASSERT_NO_FATAL_FAILURE(make_demo_database(dir + QStringLiteral("/fatture.db"), 15));
         const outcome made =
             run(QStringLiteral(MRVDEMO_PATH),
                 {dir + QStringLiteral("/fatture.MRV"), dir + QStringLiteral("/fatture.db")});

@@ -6,6 +6,7 @@
 
 #include "support/error_messages.h"
 #include "testkit/scratch_mount.h"
+#include "testkit/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,20 +20,6 @@
 namespace morv::test {
 namespace {
 
-QByteArray bytes_of(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path;
-    f.write(bytes);
-}
-
-QByteArray native(const QString& path) {
-    return QFile::encodeName(path);
-}
 
 QStringList listing(const QString& dir) {
     return QDir(dir).entryList(
@@ -51,18 +38,18 @@ protected:
 TEST_F(MrvprintPdfTest, ThePreviousPdfIsReplacedOnlyByADonePrintAndKeepsItsMode) {
     const QString out = dir + "/out";
     ASSERT_TRUE(QDir().mkpath(out));
-    put(out + "/x.pdf", "vecchio");
-    ASSERT_EQ(::chmod(native(out + "/x.pdf").constData(), 0604), 0);
+    put_file(out + "/x.pdf", "vecchio");
+    ASSERT_EQ(::chmod(native_path(out + "/x.pdf").constData(), 0604), 0);
 
     const outcome failed = print_to(out + "/x.pdf", false);
     EXPECT_EQ(failed.code, 1);
-    EXPECT_EQ(bytes_of(out + "/x.pdf"), "vecchio");
+    EXPECT_EQ(bytes_or_missing(out + "/x.pdf"), "vecchio");
 
     const outcome done = print_to(out + "/x.pdf");
     ASSERT_EQ(done.code, 0) << done.err;
     EXPECT_GE(pdfinfo(out + "/x.pdf").pages, 2);
     struct stat st {};
-    ASSERT_EQ(::stat(native(out + "/x.pdf").constData(), &st), 0);
+    ASSERT_EQ(::stat(native_path(out + "/x.pdf").constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0604u);
     // No temporary file is left beside it.
     EXPECT_EQ(listing(out), QStringList{"x.pdf"});
@@ -74,7 +61,7 @@ TEST_F(MrvprintPdfTest, ANewPdfGetsTheUmasksMode) {
     ::umask(previous);
     ASSERT_EQ(done.code, 0) << done.err;
     struct stat st {};
-    ASSERT_EQ(::stat(native(dir + "/nuovo.pdf").constData(), &st), 0);
+    ASSERT_EQ(::stat(native_path(dir + "/nuovo.pdf").constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
@@ -88,15 +75,15 @@ const refused_pdf refused_pdfs[] = {
     {"Folder",
      [](const QString&, const QString& p) {
          ASSERT_TRUE(QDir().mkpath(p));
-         put(p + "/dentro", "non toccare");
+         put_file(p + "/dentro", "non toccare");
      },
      "è una cartella"},
     {"Fifo",
-     [](const QString&, const QString& p) { ASSERT_EQ(::mkfifo(native(p).constData(), 0644), 0); },
+     [](const QString&, const QString& p) { ASSERT_EQ(::mkfifo(native_path(p).constData(), 0644), 0); },
      "è una FIFO"},
     {"DanglingLink",
      [](const QString& d, const QString& p) {
-         ASSERT_EQ(::symlink(native(d + "/nessuno.pdf").constData(), native(p).constData()), 0);
+         ASSERT_EQ(::symlink(native_path(d + "/nessuno.pdf").constData(), native_path(p).constData()), 0);
      },
      "è un collegamento simbolico a un file che non esiste"},
 };
@@ -111,7 +98,7 @@ TEST_P(MrvprintRefusedTarget, IsRefusedBeforePrintingAndStays) {
     GetParam().make(out, pdf);
     const QStringList before = listing(out);
     struct stat st {};
-    ASSERT_EQ(::lstat(native(pdf).constData(), &st), 0);
+    ASSERT_EQ(::lstat(native_path(pdf).constData(), &st), 0);
 
     const outcome o = print_to(pdf);
     EXPECT_EQ(o.code, 1);
@@ -120,7 +107,7 @@ TEST_P(MrvprintRefusedTarget, IsRefusedBeforePrintingAndStays) {
         << o.err;
     EXPECT_EQ(listing(out), before);
     struct stat after {};
-    ASSERT_EQ(::lstat(native(pdf).constData(), &after), 0);
+    ASSERT_EQ(::lstat(native_path(pdf).constData(), &after), 0);
     EXPECT_EQ(after.st_ino, st.st_ino);
     EXPECT_EQ(after.st_mode, st.st_mode);
 }
@@ -131,28 +118,28 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MrvprintRefusedTarget, ::testing::ValuesIn(refus
 TEST_F(MrvprintPdfTest, AFullDiskKeepsThePreviousPdf) {
     scratch_mount disk;
     MORV_SKIP_WITHOUT_MOUNT(disk);
-    put(disk.file("x.pdf"), "vecchio");
+    put_file(disk.file("x.pdf"), "vecchio");
     disk.fill();
     const outcome o = print_to(disk.file("x.pdf"));
     EXPECT_EQ(o.code, 1);
     EXPECT_TRUE(o.err.contains("Salvataggio fallito: Impossibile scrivere <" + disk.file("x.pdf") +
                                ">: " + system_error_text(ENOSPC)))
         << o.err;
-    EXPECT_EQ(bytes_of(disk.file("x.pdf")), "vecchio");
+    EXPECT_EQ(bytes_or_missing(disk.file("x.pdf")), "vecchio");
     EXPECT_EQ(listing(disk.path()), QStringList({"filler", "x.pdf"}));
 }
 
 TEST_F(MrvprintPdfTest, AReadOnlyFolderKeepsThePreviousPdf) {
     scratch_mount disk;
     MORV_SKIP_WITHOUT_MOUNT(disk);
-    put(disk.file("x.pdf"), "vecchio");
+    put_file(disk.file("x.pdf"), "vecchio");
     ASSERT_TRUE(disk.make_read_only());
     const outcome o = print_to(disk.file("x.pdf"));
     EXPECT_EQ(o.code, 1);
     EXPECT_TRUE(o.err.contains("Salvataggio fallito: Impossibile scrivere <" + disk.file("x.pdf") +
                                ">: " + system_error_text(EROFS)))
         << o.err;
-    EXPECT_EQ(bytes_of(disk.file("x.pdf")), "vecchio");
+    EXPECT_EQ(bytes_or_missing(disk.file("x.pdf")), "vecchio");
     EXPECT_EQ(listing(disk.path()), QStringList{"x.pdf"});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The demo invoice report over a small demo database, built in the test's folder.
 
+#include "print_testing.h"
 #include "composition_fixture.h"
 
 #include "demo/demo_report.h"
@@ -18,12 +19,7 @@ protected:
         set_records_walker(nullptr);
         install_formula_engine();
         database = temp_dir() + QStringLiteral("/fatture.db");
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"),
-                {source_dir() + QStringLiteral("/demo/make_demo_db.py"), database,
-                 QString::number(invoices)});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        ASSERT_NO_FATAL_FAILURE(make_demo_database(database, invoices));
         build_demo_report(*g, database);
         g->printer_main = QStringLiteral("Morvane PDF");
         ASSERT_EQ(QFontInfo(QFont(QStringLiteral("Liberation Sans"))).family(),

@@ -244,12 +244,7 @@ class PreviewFromThePrintHost : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = temp_dir();
-        QProcess db;
-        db.start(QStringLiteral("/usr/bin/python3"),
-                 {source_dir() + QStringLiteral("/demo/make_demo_db.py"),
-                  dir + QStringLiteral("/fatture.db"), QStringLiteral("3")});
-        ASSERT_TRUE(db.waitForFinished(60000));
-        ASSERT_EQ(db.exitCode(), 0);
+        ASSERT_NO_FATAL_FAILURE(make_demo_database(dir + QStringLiteral("/fatture.db"), 3));
         QProcess demo;
         demo.setProcessEnvironment(environment());
         demo.start(QStringLiteral(MRVDEMO_PATH),

@@ -2,6 +2,7 @@
 #include "support/cp1252.h"
 #include "support/errors.h"
 #include "testkit/testkit.h"
+#include "testkit/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,6 @@ namespace {
 
 using test::script;
 
-QByteArray read_bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void write_bytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -37,7 +34,7 @@ TEST(ClipboardFiles, RoundTripKeepsEveryByte) {
     EXPECT_TRUE(script().clipboard_text().startsWith(
         QStringLiteral("*MORVANE*\r\nTESTO\r\nprezzo 10 € - perchè\r\n")));
     clipboard_to_file(dir + QStringLiteral("/out.BMP"));
-    EXPECT_EQ(read_bytes(dir + QStringLiteral("/out.BMP")), record);
+    EXPECT_EQ(test::file_bytes(dir + QStringLiteral("/out.BMP")), record);
     EXPECT_TRUE(script().shown().empty());
 }
 
@@ -50,8 +47,8 @@ TEST(ClipboardFiles, TheFileIsReplacedNeverWrittenInPlace) {
               0);
     script().set_clipboard_text(QStringLiteral("nuovo"));
     clipboard_to_file(dir + QStringLiteral("/out.txt"));
-    EXPECT_EQ(read_bytes(dir + QStringLiteral("/out.txt")), "nuovo");
-    EXPECT_EQ(read_bytes(dir + QStringLiteral("/copia.txt")), "vecchio");
+    EXPECT_EQ(test::file_bytes(dir + QStringLiteral("/out.txt")), "nuovo");
+    EXPECT_EQ(test::file_bytes(dir + QStringLiteral("/copia.txt")), "vecchio");
 }
 
 TEST(ClipboardFiles, AnEmptyFileGivesAnEmptyText) {
