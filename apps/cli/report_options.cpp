@@ -4,7 +4,7 @@ namespace morv::cli {
 
 namespace {
 
-struct text {
+struct report_options_text {
     Q_DECLARE_TR_FUNCTIONS(report_options)
 };
 
@@ -29,17 +29,19 @@ QStringList split_connection_params(const QString& text) {
 }
 
 void add_report_options(command_line& line) {
-    line.add_option({QStringLiteral("a"), QStringLiteral("alias")},
-                    text::tr("usa l'alias di database ALIAS (una sezione di aliases.ini) "
-                             "invece della connessione del report"),
-                    QStringLiteral("ALIAS"));
-    line.add_option({QStringLiteral("c"), QStringLiteral("connection")},
-                    text::tr("parametri di connessione separati da \";\", al posto di "
-                             "quelli del report con lo stesso nome"),
-                    QStringLiteral("\"NOME=VALORE;...\""));
+    line.add_option(
+        {QStringLiteral("a"), QStringLiteral("alias")},
+        report_options_text::tr("usa l'alias di database ALIAS (una sezione di aliases.ini) "
+                                "invece della connessione del report"),
+        QStringLiteral("ALIAS"));
+    line.add_option(
+        {QStringLiteral("c"), QStringLiteral("connection")},
+        report_options_text::tr("parametri di connessione separati da \";\", al posto di "
+                                "quelli del report con lo stesso nome"),
+        QStringLiteral("\"NOME=VALORE;...\""));
     line.add_option({QStringLiteral("s"), QStringLiteral("set")},
-                    text::tr("dà un valore alla variabile NOME; anche più volte; "
-                             "il valore è tutto ciò che segue il primo \"=\""),
+                    report_options_text::tr("dà un valore alla variabile NOME; anche più volte; "
+                                            "il valore è tutto ciò che segue il primo \"=\""),
                     QStringLiteral("NOME=VALORE"));
 }
 
@@ -51,7 +53,7 @@ std::optional<report_values> read_report_options(const command_line& line, QStri
     for (const QString& assignment : line.values(QStringLiteral("s"))) {
         auto pair = split_assignment(assignment);
         if (!pair) {
-            problem = text::tr("variabile senza valore: %1").arg(assignment);
+            problem = report_options_text::tr("variabile senza valore: %1").arg(assignment);
             return std::nullopt;
         }
         r.values.push_back(std::move(*pair));

@@ -5,6 +5,7 @@
 #include "apps/cli/process_setup.h"
 #include "options.h"
 #include "pdf_output.h"
+#include "print_text.h"
 
 #include "platform/qt_interaction.h"
 
@@ -34,10 +35,7 @@
 namespace {
 
 using namespace morv;
-
-struct text {
-    Q_DECLARE_TR_FUNCTIONS(mrvprint)
-};
+using mrvprint::print_text;
 
 void say(const QString& text) {
     std::fprintf(stderr, "%s\n", masked_text(text).toLocal8Bit().constData());
@@ -68,12 +66,12 @@ int run(const mrvprint::options& o) {
 
     const QString path = find_report(o);
     if (path.isEmpty()) {
-        say(text::tr("Report non trovato: %1").arg(o.report));
+        say(print_text::tr("Report non trovato: %1").arg(o.report));
         return 1;
     }
     the_job().job_caption = QFileInfo(path).completeBaseName();
     if (!g.load_report(path, QString())) {
-        say(text::tr("Impossibile caricare il report %1").arg(path));
+        say(print_text::tr("Impossibile caricare il report %1").arg(path));
         return 1;
     }
     if (!o.alias.isEmpty()) {
@@ -101,16 +99,16 @@ int run(const mrvprint::options& o) {
             break;
     }
     if (status != print_status::done) {
-        say(text::tr("Stampa non riuscita (stato %1)").arg(status));
+        say(print_text::tr("Stampa non riuscita (stato %1)").arg(status));
         return 1;
     }
     if (target.isEmpty()) {
         for (const QString& file : Printer().written_files())
-            say(text::tr("PDF scritto in %1").arg(file));
+            say(print_text::tr("PDF scritto in %1").arg(file));
         return 0;
     }
     mrvprint::save_pdf(pdf_dir.path(), Printer().written_files(), target);
-    say(text::tr("PDF scritto in %1").arg(target));
+    say(print_text::tr("PDF scritto in %1").arg(target));
     return 0;
 }
 
@@ -138,8 +136,8 @@ int main(int argc, char** argv) {
     // The preview (mode 0) and the print dialog (mode 1) are windows.
     if (options->mode != 2) {
         if (!display) {
-            say(text::tr("La modalità %1 mostra una finestra e richiede uno schermo "
-                         "(DISPLAY non impostato); senza schermo usa -m print")
+            say(print_text::tr("La modalità %1 mostra una finestra e richiede uno schermo "
+                               "(DISPLAY non impostato); senza schermo usa -m print")
                     .arg(options->mode));
             return 1;
         }

@@ -1,4 +1,5 @@
 #include "options.h"
+#include "print_text.h"
 
 #include "apps/cli/report_options.h"
 
@@ -7,10 +8,6 @@
 namespace morv::mrvprint {
 
 namespace {
-
-struct text {
-    Q_DECLARE_TR_FUNCTIONS(mrvprint)
-};
 
 // The print window's modes by the name -m accepts, numbered as the window numbers them.
 struct mode_name {
@@ -34,7 +31,7 @@ std::vector<cli::help_item> mode_help() {
     std::vector<cli::help_item> items;
     for (const mode_name& m : mode_names)
         items.emplace_back(QStringLiteral("%1, %2").arg(QLatin1String(m.name)).arg(m.mode),
-                           text::tr(m.meaning));
+                           print_text::tr(m.meaning));
     return items;
 }
 
@@ -50,30 +47,33 @@ std::optional<int> mode_of(const QString& text) {
 
 cli::command_line print_command_line() {
     cli::command_line line(
-        QStringLiteral("mrvprint"), text::tr("[OPZIONI] REPORT"),
-        text::tr("Stampa un report di MORVANE su una stampante o in un file PDF. REPORT è un "
-                 "file .MRV, cercato anche senza estensione nel percorso di -p e nella "
-                 "cartella corrente. Esce con 0 quando la stampa è fatta, 1 quando non "
-                 "riesce, 2 per una riga di comando sbagliata."));
+        QStringLiteral("mrvprint"), print_text::tr("[OPZIONI] REPORT"),
+        print_text::tr("Stampa un report di MORVANE su una stampante o in un file PDF. REPORT è un "
+                       "file .MRV, cercato anche senza estensione nel percorso di -p e nella "
+                       "cartella corrente. Esce con 0 quando la stampa è fatta, 1 quando non "
+                       "riesce, 2 per una riga di comando sbagliata."));
     line.add_option({QStringLiteral("p"), QStringLiteral("path")},
-                    text::tr("le cartelle in cui cercare il report, separate da \";\""),
-                    text::tr("PERCORSO"));
+                    print_text::tr("le cartelle in cui cercare il report, separate da \";\""),
+                    print_text::tr("PERCORSO"));
     cli::add_report_options(line);
-    line.add_option({QStringLiteral("d"), QStringLiteral("printer")},
-                    text::tr("stampa su questa stampante (una coda di CUPS, o \"Morvane PDF\") "
-                             "invece che su quella del report"),
-                    text::tr("STAMPANTE"));
+    line.add_option(
+        {QStringLiteral("d"), QStringLiteral("printer")},
+        print_text::tr("stampa su questa stampante (una coda di CUPS, o \"Morvane PDF\") "
+                       "invece che su quella del report"),
+        print_text::tr("STAMPANTE"));
     line.add_option({QStringLiteral("o"), QStringLiteral("output")},
-                    text::tr("stampa con la stampante PDF interna nel file FILE.pdf, che è "
-                             "sostituito solo da una stampa riuscita"),
+                    print_text::tr("stampa con la stampante PDF interna nel file FILE.pdf, che è "
+                                   "sostituito solo da una stampa riuscita"),
                     QStringLiteral("FILE.pdf"));
     line.add_option({QStringLiteral("m"), QStringLiteral("mode")},
-                    text::tr("il modo di stampa, per nome o numero (sotto)"), text::tr("MODO"));
+                    print_text::tr("il modo di stampa, per nome o numero (sotto)"),
+                    print_text::tr("MODO"));
     line.add_option({QStringLiteral("n"), QStringLiteral("runs")},
-                    text::tr("stampa il report tante volte (almeno 1)"), text::tr("VOLTE"));
-    line.add_section(text::tr("Modi di stampa (-m):"), mode_help());
+                    print_text::tr("stampa il report tante volte (almeno 1)"),
+                    print_text::tr("VOLTE"));
+    line.add_section(print_text::tr("Modi di stampa (-m):"), mode_help());
     line.add_section(
-        text::tr("Esempi:"),
+        print_text::tr("Esempi:"),
         {{QStringLiteral("mrvprint -c \"DATABASE NAME=fatture.db\" -o fatture.pdf fatture"),
           QString()},
          {QStringLiteral("mrvprint -s anno=2026 -d ufficio -m dialog riepilogo.MRV"), QString()}});
@@ -84,11 +84,11 @@ std::optional<options> options_of(const cli::command_line& line, QString& proble
     options o;
     const QStringList reports = line.positional();
     if (reports.isEmpty()) {
-        problem = text::tr("manca il report da stampare");
+        problem = print_text::tr("manca il report da stampare");
         return std::nullopt;
     }
     if (reports.size() > 1) {
-        problem = text::tr("un solo report, per cortesia: %1").arg(reports[1]);
+        problem = print_text::tr("un solo report, per cortesia: %1").arg(reports[1]);
         return std::nullopt;
     }
     o.report = reports[0];
@@ -105,8 +105,9 @@ std::optional<options> options_of(const cli::command_line& line, QString& proble
         const QString mode = line.value(QStringLiteral("m"));
         const auto chosen = mode_of(mode);
         if (!chosen) {
-            problem = text::tr("modo di stampa sconosciuto: %1 (preview, dialog, print o 0, 1, 2)")
-                          .arg(mode);
+            problem =
+                print_text::tr("modo di stampa sconosciuto: %1 (preview, dialog, print o 0, 1, 2)")
+                    .arg(mode);
             return std::nullopt;
         }
         o.mode = *chosen;
@@ -115,7 +116,8 @@ std::optional<options> options_of(const cli::command_line& line, QString& proble
         bool ok = false;
         o.runs = line.value(QStringLiteral("n")).toInt(&ok);
         if (!ok || o.runs < 1) {
-            problem = text::tr("valore non valido per -n: %1").arg(line.value(QStringLiteral("n")));
+            problem =
+                print_text::tr("valore non valido per -n: %1").arg(line.value(QStringLiteral("n")));
             return std::nullopt;
         }
     }

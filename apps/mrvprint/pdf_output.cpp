@@ -1,4 +1,5 @@
 #include "pdf_output.h"
+#include "print_text.h"
 
 #include "support/errors.h"
 #include "support/file_save.h"
@@ -13,17 +14,13 @@ namespace morv::mrvprint {
 
 namespace {
 
-struct text {
-    Q_DECLARE_TR_FUNCTIONS(mrvprint)
-};
-
 QByteArray read_all(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(text::tr("Impossibile leggere <%1>: %2").arg(path, file.errorString()));
+        throw Error(print_text::tr("Impossibile leggere <%1>: %2").arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw Error(text::tr("Impossibile leggere <%1>: %2").arg(path, file.errorString()));
+        throw Error(print_text::tr("Impossibile leggere <%1>: %2").arg(path, file.errorString()));
     return bytes;
 }
 
@@ -36,7 +33,7 @@ QByteArray joined_documents(const QString& folder, const QStringList& written) {
         if (QFileInfo(file).absolutePath() == QFileInfo(folder).absoluteFilePath())
             files << QFileInfo(file).fileName();
     if (files.isEmpty())
-        throw Error(text::tr("La stampa non ha prodotto alcun documento PDF"));
+        throw Error(print_text::tr("La stampa non ha prodotto alcun documento PDF"));
     if (files.size() == 1)
         return read_all(dir.filePath(files.front()));
     // The joined file stays in the private folder; only the save touches the target.
@@ -46,7 +43,7 @@ QByteArray joined_documents(const QString& folder, const QStringList& written) {
         args << dir.filePath(f);
     args << joined;
     if (QProcess::execute(QStringLiteral("pdfunite"), args) != 0)
-        throw Error(text::tr("Impossibile unire i documenti PDF (pdfunite)"));
+        throw Error(print_text::tr("Impossibile unire i documenti PDF (pdfunite)"));
     return read_all(joined);
 }
 
