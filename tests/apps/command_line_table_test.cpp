@@ -9,13 +9,13 @@
 // sections do nothing beyond reading, so their failure is the damaged file; the designer
 // shows a missing or damaged file in its window, and without a display it fails instead.
 
+#include "testkit/invoice_database.h"
 #include "testkit/mrvtool_run.h"
 #include "testkit/param_names.h"
 #include "testkit/testkit.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -76,11 +76,7 @@ protected:
     // The demo report over a small database, a damaged report and a folder.
     void SetUp() override {
         f.dir = temp_dir();
-        QProcess db;
-        db.start("/usr/bin/python3",
-                 {source_dir() + "/demo/make_demo_db.py", f.database(), QStringLiteral("3")});
-        ASSERT_TRUE(db.waitForFinished(60000));
-        ASSERT_EQ(db.exitCode(), 0);
+        ASSERT_NO_FATAL_FAILURE(make_demo_database(f.database(), 3));
         const tool_run made = run_program(QStringLiteral(MRVDEMO_PATH), {f.good(), f.database()});
         ASSERT_EQ(made.code, 0) << made.err;
         QFile damaged(f.damaged());

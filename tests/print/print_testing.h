@@ -5,6 +5,7 @@
 #include "platform/spooler_test_server.h"
 
 #include "support/debug_log.h"
+#include "testkit/invoice_database.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,13 +15,6 @@
 #include <memory>
 
 namespace morv::test {
-
-// Runs an invoice database generator (the demo's make_demo_db.py or the benchmark's, which
-// take the same arguments) into database; arguments follow the file name.
-void make_invoice_database(const QString& generator, const QString& database,
-                           const QStringList& arguments);
-// The demo's invoice database with that many invoices.
-void make_demo_database(const QString& database, int invoices);
 
 // No CUPS scheduler (a socket nobody listens on), the built-in PDF printer writing into a
 // fresh folder, and a fresh process-wide Printer and printer memory.
