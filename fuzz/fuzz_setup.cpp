@@ -23,7 +23,7 @@ public:
     }
     int error_dialog(const QString&, const QString&, unsigned) override { return answer::ok; }
     bool edit_form(const QString&, std::vector<FormField>&) override { return false; }
-    int exec_dialog(QDialog&) override { return 0; }
+    bool ask(window_request&) override { return false; }
     void beep() override {}
     void set_cursor(Cursor) override {}
     Cursor cursor() const override { return Cursor::arrow; }

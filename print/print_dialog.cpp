@@ -3,6 +3,7 @@
 #include "printer.h"
 
 #include "model/globale.h"
+#include "platform_ui/dialog_host.h"
 #include "support/error_messages.h"
 #include "support/interaction.h"
 
@@ -65,7 +66,8 @@ QStringList logical_page_captions(const std::vector<LogicalPageRange>& pages) {
 
 } // namespace
 
-Tdlg_select_printer::Tdlg_select_printer(QWidget* owner, PrintDialogArgs& args, report_settings& report)
+Tdlg_select_printer::Tdlg_select_printer(QWidget* owner, PrintDialogArgs& args,
+                                         report_settings& report)
     : QDialog(owner), args_(args), report_(report) {
     setWindowTitle(dialog_caption);
     setObjectName(QStringLiteral("Tdlg_select_printer"));
@@ -276,7 +278,7 @@ void Tdlg_select_printer::browse() {
     dialog.setNameFilter(QStringLiteral("Immagini JPG (*.jpg)"));
     if (!image_file_->text().isEmpty())
         dialog.selectFile(image_file_->text());
-    if (ui().exec_dialog(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    if (exec_dialog(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         image_file_->setText(dialog.selectedFiles().first());
 }
 
@@ -433,7 +435,7 @@ bool print_dialog(QWidget* owner, PrintDialogArgs& args, report_settings* report
     }
     report_settings fallback;
     Tdlg_select_printer dialog(owner, args, report ? *report : fallback);
-    if (ui().exec_dialog(dialog) != QDialog::Accepted)
+    if (exec_dialog(dialog) != QDialog::Accepted)
         return false;
     return dialog.printing_confirmed();
 }

@@ -7,6 +7,7 @@
 #include "model/logical_page.h"
 #include "model/misure.h"
 #include "objects/print_units.h"
+#include "platform_ui/dialog_host.h"
 #include "support/error_messages.h"
 #include "support/interaction.h"
 
@@ -458,7 +459,7 @@ void Tdlg_print_report::choose_zoom() {
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
     layout->addWidget(buttons);
-    if (ui().exec_dialog(dialog) != QDialog::Accepted || list->currentRow() < 0)
+    if (exec_dialog(dialog) != QDialog::Accepted || list->currentRow() < 0)
         return;
     const int row = list->currentRow();
     set_zoom(row == 0 ? 11 : row == 1 ? 10 : row - 1);
@@ -500,7 +501,7 @@ int open_print_window(Tglobale& g, int mode) {
                 window.print_now();
             // A preview, or a print whose dialog asked for the preview.
             if (window.mode() == 0)
-                ui().exec_dialog(window);
+                exec_dialog(window);
         }
     }
     if (Printer().printer_name() != printer_before || g.printer_main != report_printer) {

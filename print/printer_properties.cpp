@@ -2,6 +2,7 @@
 #include "printer_errors.h"
 #include "printer_properties_dialog.h"
 
+#include "platform_ui/dialog_host.h"
 #include "support/error_messages.h"
 #include "support/interaction.h"
 
@@ -15,7 +16,7 @@ bool TPrinter::ShowAdvancedProperties(QWidget* owner) {
         if (!devmode_)
             devmode_ = driver_defaults(*opened_);
         PrinterPropertiesDialog sheet(*opened_, *devmode_, owner);
-        if (ui().exec_dialog(sheet) != QDialog::Accepted)
+        if (exec_dialog(sheet) != QDialog::Accepted)
             return false;
         auto completed = driver_complete(*opened_, sheet.mode(), &*devmode_);
         if (!completed) {

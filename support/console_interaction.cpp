@@ -12,15 +12,22 @@ namespace morv {
 
 namespace {
 
-bool stdin_is_terminal() { return ::isatty(STDIN_FILENO) == 1; }
+bool stdin_is_terminal() {
+    return ::isatty(STDIN_FILENO) == 1;
+}
 
 QString label_of(int result) {
     switch (result) {
-    case answer::ok: return QStringLiteral("OK");
-    case answer::cancel: return QStringLiteral("Annulla");
-    case answer::yes: return QStringLiteral("Si");
-    case answer::no: return QStringLiteral("No");
-    default: return QString::number(result);
+    case answer::ok:
+        return QStringLiteral("OK");
+    case answer::cancel:
+        return QStringLiteral("Annulla");
+    case answer::yes:
+        return QStringLiteral("Si");
+    case answer::no:
+        return QStringLiteral("No");
+    default:
+        return QString::number(result);
     }
 }
 
@@ -80,8 +87,8 @@ int ConsoleInteraction::message_box(const QString& text, const QString& caption,
     return ask(text, caption, flags, false);
 }
 
-int ConsoleInteraction::choose(const QString& text, const QString& caption, const QStringList& buttons,
-                               int default_index, Icon) {
+int ConsoleInteraction::choose(const QString& text, const QString& caption,
+                               const QStringList& buttons, int default_index, Icon) {
     QTextStream err(stderr);
     if (!caption.isEmpty())
         err << for_terminal(caption) << ": ";
@@ -130,9 +137,9 @@ bool ConsoleInteraction::edit_form(const QString& title, std::vector<FormField>&
     return true;
 }
 
-int ConsoleInteraction::exec_dialog(QDialog&) {
-    // A window cannot be shown to a command-line host: the dialog counts as cancelled.
-    return 0;
+bool ConsoleInteraction::ask(window_request&) {
+    // A window cannot be shown to a command-line host: its question counts as cancelled.
+    return false;
 }
 
 void ConsoleInteraction::beep() {

@@ -12,7 +12,7 @@ public:
                int default_index, Icon icon) override;
     int error_dialog(const QString& text, const QString& caption, unsigned flags) override;
     bool edit_form(const QString& title, std::vector<FormField>& fields) override;
-    int exec_dialog(QDialog& dialog) override;
+    bool ask(window_request& request) override;
     void beep() override;
     void set_cursor(Cursor cursor) override { cursor_ = cursor; }
     Cursor cursor() const override { return cursor_; }

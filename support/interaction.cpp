@@ -2,26 +2,39 @@
 
 #include "console_interaction.h"
 
+#include <map>
+
 namespace morv {
 
 Icon icon_of(unsigned flags) {
     switch (flags & mb::icon_mask) {
-    case mb::icon_error: return Icon::error;
-    case mb::icon_question: return Icon::question;
-    case mb::icon_warning: return Icon::warning;
-    case mb::icon_information: return Icon::information;
-    default: return Icon::none;
+    case mb::icon_error:
+        return Icon::error;
+    case mb::icon_question:
+        return Icon::question;
+    case mb::icon_warning:
+        return Icon::warning;
+    case mb::icon_information:
+        return Icon::information;
+    default:
+        return Icon::none;
     }
 }
 
 std::vector<int> buttons_of(unsigned flags) {
     switch (flags & mb::buttons_mask) {
-    case mb::ok_cancel: return {answer::ok, answer::cancel};
-    case 0x2: return {3 /*abort*/, 4 /*retry*/, 5 /*ignore*/};
-    case mb::yes_no_cancel: return {answer::yes, answer::no, answer::cancel};
-    case mb::yes_no: return {answer::yes, answer::no};
-    case 0x5: return {4 /*retry*/, answer::cancel};
-    default: return {answer::ok};
+    case mb::ok_cancel:
+        return {answer::ok, answer::cancel};
+    case 0x2:
+        return {3 /*abort*/, 4 /*retry*/, 5 /*ignore*/};
+    case mb::yes_no_cancel:
+        return {answer::yes, answer::no, answer::cancel};
+    case mb::yes_no:
+        return {answer::yes, answer::no};
+    case 0x5:
+        return {4 /*retry*/, answer::cancel};
+    default:
+        return {answer::ok};
     }
 }
 
@@ -42,6 +55,27 @@ std::unique_ptr<Interaction>& current() {
 }
 } // namespace
 
+namespace {
+std::map<std::type_index, window_answer>& windows() {
+    static std::map<std::type_index, window_answer> installed;
+    return installed;
+}
+} // namespace
+
+void install_window_for(std::type_index port, window_answer window) {
+    windows()[port] = std::move(window);
+}
+
+const window_answer* window_for(const window_request& request) {
+    const auto found = windows().find(typeid(request));
+    return found == windows().end() ? nullptr : &found->second;
+}
+
+bool Interaction::ask(window_request& request) {
+    const window_answer* window = window_for(request);
+    return window && (*window)(request);
+}
+
 Interaction& ui() {
     auto& instance = current();
     if (!instance)
@@ -56,8 +90,11 @@ std::unique_ptr<Interaction> set_ui(std::unique_ptr<Interaction> next) {
 }
 
 ScopedInteraction::ScopedInteraction(std::unique_ptr<Interaction> next)
-    : previous_(set_ui(std::move(next))) {}
+    : previous_(set_ui(std::move(next))) {
+}
 
-ScopedInteraction::~ScopedInteraction() { set_ui(std::move(previous_)); }
+ScopedInteraction::~ScopedInteraction() {
+    set_ui(std::move(previous_));
+}
 
 } // namespace morv

@@ -1,16 +1,18 @@
 #pragma once
 // The one seam between the engine and the person at the screen. Every message box,
-// question, modal dialog, beep, cursor change, keyboard test and clipboard access of
-// the engine goes through the process-wide Interaction. The Qt implementation shows real
-// windows, the console one serves command-line hosts, the scripted one answers tests.
+// question, window, beep, cursor change, keyboard test and clipboard access of the
+// engine goes through the process-wide Interaction. The Qt implementation (platform_ui)
+// shows real windows, the console one serves command-line hosts, the scripted one
+// (platform_ui) answers tests. The engine never builds a window itself: it asks through
+// a typed port (window_request) that a UI library answers.
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <typeindex>
 #include <vector>
-
-class QDialog;
 
 namespace morv {
 
@@ -63,8 +65,15 @@ enum class Cursor { arrow, wait };
 struct FormField {
     QString label;
     QString value;
-    int max_length = 0; // 0 = no limit
+    int max_length = 0;  // 0 = no limit
     bool secret = false; // typed text is not shown (a password)
+};
+
+// A typed port: what the engine asks of a window it does not know. Each port is a struct
+// derived from window_request whose fields offer the choices (in) and carry the answer
+// back (out), as PrintDialogArgs does; print/print_ports.h has the engine's ports.
+struct window_request {
+    virtual ~window_request() = default;
 };
 
 class Interaction {
@@ -81,8 +90,10 @@ public:
     virtual int error_dialog(const QString& text, const QString& caption, unsigned flags) = 0;
     // A titled form of text fields; false when cancelled. Values are written back.
     virtual bool edit_form(const QString& title, std::vector<FormField>& fields) = 0;
-    // A modal dialog built by the engine; returns QDialog::exec's result.
-    virtual int exec_dialog(QDialog& dialog) = 0;
+    // Asks a port's question; false when nothing was chosen (cancelled, or no window for
+    // this port is installed, as on a command-line host). By default the window that a UI
+    // library installed for the request's type answers.
+    virtual bool ask(window_request& request);
 
     virtual void beep() = 0;
     virtual void set_cursor(Cursor cursor) = 0;
@@ -98,6 +109,18 @@ public:
 Interaction& ui();
 // Installs an interaction and returns the previous one (which the caller may restore).
 std::unique_ptr<Interaction> set_ui(std::unique_ptr<Interaction> next);
+
+// The window that answers one port's requests (installed by a UI library at start-up).
+using window_answer = std::function<bool(window_request&)>;
+void install_window_for(std::type_index port, window_answer window);
+// The installed window of a request's port; null when none is.
+const window_answer* window_for(const window_request& request);
+
+template <class Port> void install_window(std::function<bool(Port&)> window) {
+    install_window_for(typeid(Port), [window = std::move(window)](window_request& request) {
+        return window(static_cast<Port&>(request));
+    });
+}
 
 // Installs an interaction for a scope and puts the previous one back afterwards.
 class ScopedInteraction {

@@ -4,7 +4,7 @@
 #include "apps/cli/process_setup.h"
 #include "model/globale.h"
 #include "model/key_hook.h"
-#include "platform/qt_interaction.h"
+#include "platform_ui/qt_interaction.h"
 #include "platform/shell.h"
 #include "print/report_engine.h"
 #include "support/system_utils.h"

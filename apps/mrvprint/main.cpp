@@ -7,7 +7,7 @@
 #include "pdf_output.h"
 #include "print_text.h"
 
-#include "platform/qt_interaction.h"
+#include "platform_ui/qt_interaction.h"
 
 #include "data/connection_params.h"
 #include "model/globale.h"

@@ -33,7 +33,7 @@ public:
         return answer::ok;
     }
     bool edit_form(const QString&, std::vector<FormField>&) override { return false; }
-    int exec_dialog(QDialog&) override { return 0; }
+    bool ask(window_request&) override { return false; }
     void beep() override {}
     void set_cursor(Cursor cursor) override { cursor_ = cursor; }
     Cursor cursor() const override { return cursor_; }

@@ -3,11 +3,11 @@
 
 #include "report_fixture.h"
 
-#include "data/connection_dialog.h"
-#include "data/link_dialog.h"
 #include "data/remembered_names.h"
 #include "data/table.h"
 #include "platform/ini_file.h"
+#include "print_ui/connection_dialog.h"
+#include "print_ui/link_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,7 +67,7 @@ protected:
     bool run(const std::function<int(QDialog&)>& handler) {
         script().push_dialog(handler);
         connection_dialog dialog(*g);
-        return ui().exec_dialog(dialog) == QDialog::Accepted && dialog.changed();
+        return exec_dialog(dialog) == QDialog::Accepted && dialog.changed();
     }
 };
 

@@ -1,4 +1,4 @@
-#include "platform/error_dialog.h"
+#include "platform_ui/error_dialog.h"
 
 #include "platform/ini_file.h"
 #include "platform_testing.h"

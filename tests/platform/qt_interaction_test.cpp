@@ -1,6 +1,6 @@
-#include "platform/qt_interaction.h"
+#include "platform_ui/qt_interaction.h"
 
-#include "platform/form_dialog.h"
+#include "platform_ui/form_dialog.h"
 #include "testkit/testkit.h"
 
 #include <QGuiApplication>

@@ -1,4 +1,5 @@
 #include "platform/settings_store.h"
+#include "platform_ui/form_geometry.h"
 
 #include "platform_testing.h"
 #include "support/errors.h"

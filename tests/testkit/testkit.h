@@ -2,7 +2,7 @@
 // What every test gets: Qt started offscreen, a fresh configuration folder
 // (MORVANE_CONFIG_DIR) and a scripted interaction installed for the test.
 
-#include "platform/scripted_interaction.h"
+#include "platform_ui/scripted_interaction.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "error_dialog.h"
 
-#include "smtp_mailer.h"
+#include "platform/smtp_mailer.h"
 #include "support/error_messages.h"
 #include "support/errors.h"
 #include "support/hourglass.h"

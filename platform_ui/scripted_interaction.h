@@ -1,6 +1,8 @@
 #pragma once
 // The interaction for tests: answers from queues and records everything it was shown.
 
+#include "dialog_host.h"
+
 #include "support/interaction.h"
 
 #include <deque>
@@ -17,11 +19,11 @@ struct ShownMessage {
     Icon icon = Icon::none;
     std::vector<int> buttons; // results of the buttons shown, in order
     unsigned flags = 0;
-    int answer = 0; // what the script answered
+    int answer = 0;              // what the script answered
     QStringList button_captions; // for a choice: the captions, in order
 };
 
-class ScriptedInteraction : public Interaction {
+class ScriptedInteraction : public Interaction, public DialogHost {
 public:
     // Answers for message boxes and error dialogs, in order; an empty queue gives each
     // box its default answer.
@@ -32,15 +34,22 @@ public:
     void push_form(std::optional<QStringList> values) { forms_.push_back(std::move(values)); }
     // A handler for the next modal dialog: it runs while the dialog is shown and returns
     // the dialog's result. Without one a dialog is rejected.
-    void push_dialog(std::function<int(QDialog&)> handler) { dialogs_.push_back(std::move(handler)); }
+    void push_dialog(std::function<int(QDialog&)> handler) {
+        dialogs_.push_back(std::move(handler));
+    }
     void hold_keys(KeyState keys) { keys_ = keys; }
 
     const std::vector<ShownMessage>& shown() const { return shown_; }
     // The texts of everything shown, in order.
     QStringList texts() const;
     int beeps() const { return beeps_; }
-    bool answers_left() const { return !answers_.empty() || !choices_.empty() || !forms_.empty() || !dialogs_.empty(); }
-    void clear_shown() { shown_.clear(); beeps_ = 0; }
+    bool answers_left() const {
+        return !answers_.empty() || !choices_.empty() || !forms_.empty() || !dialogs_.empty();
+    }
+    void clear_shown() {
+        shown_.clear();
+        beeps_ = 0;
+    }
 
     int message_box(const QString& text, const QString& caption, unsigned flags) override;
     int choose(const QString& text, const QString& caption, const QStringList& buttons,

@@ -1,13 +1,14 @@
 #include "connection_dialog.h"
 
-#include "connection.h"
 #include "link_dialog.h"
-#include "remembered_names.h"
-#include "report_database.h"
-#include "table.h"
 
+#include "data/connection.h"
+#include "data/remembered_names.h"
+#include "data/report_database.h"
+#include "data/table.h"
 #include "model/globale.h"
 #include "model/jobs.h"
+#include "platform_ui/dialog_host.h"
 #include "support/error_messages.h"
 #include "support/interaction.h"
 
@@ -140,7 +141,7 @@ void connection_dialog::browse() {
     files.setNameFilters(
         {QStringLiteral("files dBase (*.dbf)"), QStringLiteral("tutti i files (*)")});
     files.setFileMode(QFileDialog::ExistingFile);
-    if (ui().exec_dialog(files) == QDialog::Accepted && !files.selectedFiles().isEmpty())
+    if (exec_dialog(files) == QDialog::Accepted && !files.selectedFiles().isEmpty())
         table_->setEditText(files.selectedFiles().front());
 }
 
@@ -217,7 +218,7 @@ void connection_dialog::disable() {
 void edit_connection() {
     Tglobale& g = globale();
     connection_dialog dialog(g);
-    const bool changed = ui().exec_dialog(dialog) == QDialog::Accepted && dialog.changed();
+    const bool changed = exec_dialog(dialog) == QDialog::Accepted && dialog.changed();
     if (g.db_alias_or_driver.trimmed().isEmpty())
         g.db_morvane->disconnect(false);
     if (changed && !g.db_table.trimmed().isEmpty())

@@ -41,14 +41,15 @@ int ScriptedInteraction::next_answer(int fallback) {
 }
 
 int ScriptedInteraction::message_box(const QString& text, const QString& caption, unsigned flags) {
-    ShownMessage m{ShownMessage::Kind::message, caption, text, icon_of(flags), buttons_of(flags), flags, 0, {}};
+    ShownMessage m{ShownMessage::Kind::message, caption, text, icon_of(flags),
+                   buttons_of(flags),           flags,   0,    {}};
     m.answer = next_answer(default_answer_of(flags));
     shown_.push_back(m);
     return m.answer;
 }
 
-int ScriptedInteraction::choose(const QString& text, const QString& caption, const QStringList& buttons,
-                                int default_index, Icon icon) {
+int ScriptedInteraction::choose(const QString& text, const QString& caption,
+                                const QStringList& buttons, int default_index, Icon icon) {
     ShownMessage m{ShownMessage::Kind::choice, caption, text, icon, {}, 0, default_index, buttons};
     if (!choices_.empty()) {
         m.answer = choices_.front();
@@ -60,7 +61,7 @@ int ScriptedInteraction::choose(const QString& text, const QString& caption, con
 
 int ScriptedInteraction::error_dialog(const QString& text, const QString& caption, unsigned flags) {
     ShownMessage m{ShownMessage::Kind::error_dialog, caption, text, Icon::error,
-                   error_dialog_buttons(flags), flags, 0, {}};
+                   error_dialog_buttons(flags),      flags,   0,    {}};
     m.answer = next_answer(error_dialog_default(flags));
     shown_.push_back(m);
     return m.answer;
@@ -89,7 +90,8 @@ bool ScriptedInteraction::edit_form(const QString& title, std::vector<FormField>
 }
 
 int ScriptedInteraction::exec_dialog(QDialog& dialog) {
-    ShownMessage m{ShownMessage::Kind::dialog, dialog.windowTitle(), QString(), Icon::none, {}, 0, 0, {}};
+    ShownMessage m{
+        ShownMessage::Kind::dialog, dialog.windowTitle(), QString(), Icon::none, {}, 0, 0, {}};
     int result = QDialog::Rejected;
     if (!dialogs_.empty()) {
         auto handler = std::move(dialogs_.front());

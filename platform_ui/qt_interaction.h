@@ -2,6 +2,8 @@
 // The interaction of the programs with a screen: real message boxes, dialogs, the
 // application's cursor, keyboard and clipboard.
 
+#include "dialog_host.h"
+
 #include "support/interaction.h"
 
 #include <memory>
@@ -11,7 +13,7 @@ class QWidget;
 
 namespace morv {
 
-class QtInteraction : public Interaction {
+class QtInteraction : public Interaction, public DialogHost {
 public:
     int message_box(const QString& text, const QString& caption, unsigned flags) override;
     int choose(const QString& text, const QString& caption, const QStringList& buttons,

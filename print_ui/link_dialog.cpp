@@ -1,11 +1,11 @@
 #include "link_dialog.h"
 
-#include "table.h"
-
+#include "data/table.h"
 #include "model/globale.h"
 #include "model/jobs.h"
 #include "objects/label_obj.h"
 #include "objects/objects_manager.h"
+#include "platform_ui/dialog_host.h"
 #include "support/error_messages.h"
 #include "support/interaction.h"
 
@@ -234,7 +234,7 @@ bool run_link_dialog() {
     link_dialog dialog(globale());
     if (!dialog.prepare())
         return false;
-    return ui().exec_dialog(dialog) == QDialog::Accepted;
+    return exec_dialog(dialog) == QDialog::Accepted;
 }
 
 } // namespace morv
