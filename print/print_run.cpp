@@ -4,7 +4,7 @@
 #include "page_outputs.h"
 #include "pre_sql_variables.h"
 #include "print_chain.h"
-#include "print_dialog.h"
+#include "print_ports.h"
 #include "printer.h"
 #include "printer_select.h"
 #include "record_reading.h"
@@ -454,7 +454,7 @@ std::optional<bool> report_print_run::print_with_dialog(int& first, int& last, i
             args.logical_pages.push_back(
                 {g_.page_info[n].description, pages_[n].front().number, pages_[n].back().number});
     const printer_setup before = current_printer_setup();
-    const bool confirmed = print_dialog(nullptr, args, &g_);
+    const bool confirmed = print_dialog(args, &g_);
     // The pages were made for the printer the dialog opened with.
     if ((confirmed || args.applied) && current_printer_setup() != before && !paginate_for_printer())
         return false;

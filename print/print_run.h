@@ -1,6 +1,6 @@
 #pragma once
 // The pagination driver of the print window: paginates the report of the global context
-// into physical pages and prints ranges of them. The window (print_window.h) shows them.
+// into physical pages and prints ranges of them. The preview (print_ui) shows them.
 
 #include "print_section.h"
 

@@ -20,8 +20,6 @@
 #include <optional>
 #include <vector>
 
-class QWidget;
-
 namespace morv {
 
 // What GetPrinter hands out.
@@ -73,7 +71,7 @@ public:
     int GetPaperHeight();
     int GetPaperWidth();
     void SetOrientation(bool landscape);
-    bool ShowAdvancedProperties(QWidget* owner);
+    bool ShowAdvancedProperties();
 
     // Documents.
     void BeginDoc();

@@ -1,24 +1,23 @@
+#include "print_ports.h"
 #include "printer.h"
 #include "printer_errors.h"
-#include "printer_properties_dialog.h"
 
-#include "platform_ui/dialog_host.h"
 #include "support/error_messages.h"
 #include "support/interaction.h"
 
 namespace morv {
 
-bool TPrinter::ShowAdvancedProperties(QWidget* owner) {
+bool TPrinter::ShowAdvancedProperties() {
     try {
         GetPrinterIndex();
         if (!opened_)
             throw EPrinter(printer_text::not_valid());
         if (!devmode_)
             devmode_ = driver_defaults(*opened_);
-        PrinterPropertiesDialog sheet(*opened_, *devmode_, owner);
-        if (exec_dialog(sheet) != QDialog::Accepted)
+        printer_properties_request sheet(*opened_, *devmode_);
+        if (!ui().ask(sheet))
             return false;
-        auto completed = driver_complete(*opened_, sheet.mode(), &*devmode_);
+        auto completed = driver_complete(*opened_, sheet.mode, &*devmode_);
         if (!completed) {
             release_devmode();
             throw EPrinter(printer_text::not_supported());

@@ -72,8 +72,7 @@ report_settings* current_report() {
     return globale_if_any();
 }
 
-bool select_printer(QWidget* owner, const QString& requested, bool show_errors,
-                    const report_settings* report) {
+bool select_printer(const QString& requested, bool show_errors, const report_settings* report) {
     TPrinter& printer = Printer();
     const QString name = is_default_entry(requested) ? remembered_default_printer() : requested;
     const bool current =
@@ -148,7 +147,7 @@ bool select_report_printer(const QString& requested, const report_settings* repo
         if (report && !installed(printer, name) && !report->printer_alt.isEmpty() &&
             installed(printer, report->printer_alt))
             name = report->printer_alt;
-        return select_printer(nullptr, name, true, report);
+        return select_printer(name, true, report);
     } catch (...) {
         return false;
     }

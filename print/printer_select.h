@@ -2,10 +2,7 @@
 // Which printer, tray and orientation a report prints with, on the process-wide Printer,
 // keeping the measures in step with the printer selected.
 
-#include <QString>
-
-class QComboBox;
-class QWidget;
+#include <QStringList>
 
 namespace morv {
 
@@ -32,7 +29,7 @@ report_settings* current_report();
 // the printer's settings. On failure, with show_errors, says
 // "Impossibile selezionare la stampante <name>" (caption "Stampante"); the previous printer
 // stays selected.
-bool select_printer(QWidget* owner, const QString& name, bool show_errors,
+bool select_printer(const QString& name, bool show_errors,
                     const report_settings* report = current_report());
 
 // Selects the report's printer: the given name or the current printer; the alternative
@@ -57,8 +54,8 @@ int tray_number_of(const QString& printer, const QString& tray_name);
 // The bin of a tray on the report's printer; an empty name gives -1 silently, an unknown
 // name says so and gives -1 (the default bin is used).
 int report_tray_number(const QString& tray_name, const report_settings* report = current_report());
-// Fills a combo box with an empty first item and the printer's bin names; the item
-// selected before stays selected when the new list has it.
-void fill_tray_list(const QString& printer, QComboBox& combo);
+// The bin names of a printer (empty or the default entry = the remembered default
+// printer), looked up without changing the current printer.
+QStringList bin_names_of(const QString& printer);
 
 } // namespace morv

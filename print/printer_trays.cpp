@@ -3,14 +3,9 @@
 
 #include "model/report_settings.h"
 #include "support/error_messages.h"
-#include "support/hourglass.h"
 #include "support/interaction.h"
 
-#include <QComboBox>
-
 namespace morv {
-
-namespace {
 
 // A printer of its own, so that looking at another printer leaves the current one alone.
 QStringList bin_names_of(const QString& printer_name) {
@@ -21,8 +16,6 @@ QStringList bin_names_of(const QString& printer_name) {
     printer.select_printer(name);
     return printer.bin_names();
 }
-
-} // namespace
 
 int tray_number_of(const QString& printer, const QString& tray_name) {
     try {
@@ -46,17 +39,6 @@ int report_tray_number(const QString& tray_name, const report_settings* report) 
                                     "Viene utilizzato il cassetto default"),
                      QStringLiteral("Stampante"), mb::icon_warning);
     return bin;
-}
-
-void fill_tray_list(const QString& printer, QComboBox& combo) {
-    WaitCursor busy;
-    const QString selected = combo.currentText();
-    const QStringList bins = bin_names_of(printer);
-    combo.clear();
-    combo.addItem(QString());
-    combo.addItems(bins);
-    const int again = combo.findText(selected);
-    combo.setCurrentIndex(again >= 0 ? again : 0);
 }
 
 } // namespace morv

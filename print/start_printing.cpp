@@ -1,6 +1,7 @@
 #include "start_printing.h"
 
-#include "print_window.h"
+#include "open_print_window.h"
+#include "print_run.h"
 #include "report_connection.h"
 
 #include "model/globale.h"
@@ -56,7 +57,8 @@ int start_printing(Tglobale* given, bool without_selection, int mode) {
         connection->close(g.commit_transaction);
     } catch (const Abandon&) {
     } catch (...) {
-        show_error(QStringLiteral("Errore durante la chiusura della stampa"), job_caption(), error_flags);
+        show_error(QStringLiteral("Errore durante la chiusura della stampa"), job_caption(),
+                   error_flags);
     }
     return status;
 }

@@ -7,6 +7,7 @@
 #include "platform_ui/qt_interaction.h"
 #include "platform/shell.h"
 #include "print/report_engine.h"
+#include "print_ui/print_windows.h"
 #include "support/system_utils.h"
 #include "support/temporary_files.h"
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("MORVANE"));
     cli::install_translation(app);
     set_ui(std::make_unique<QtInteraction>());
+    install_print_windows();
     install_debug_log_open_hook();
 
     int exit_code = 0;

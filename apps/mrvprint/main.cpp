@@ -17,6 +17,7 @@
 #include "print/printer.h"
 #include "print/report_engine.h"
 #include "print/start_printing.h"
+#include "print_ui/print_windows.h"
 #include "support/console_interaction.h"
 #include "support/errors.h"
 #include "support/file_save.h"
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         morv::set_ui(std::make_unique<morv::QtInteraction>());
+        morv::install_print_windows();
     }
     // The session's temporary databases close however the print ended.
     struct engine_guard {

@@ -3,7 +3,7 @@
 
 #include "pagination_demo_fixture.h"
 
-#include "print/print_window.h"
+#include "print/print_run.h"
 #include "print/start_printing.h"
 
 namespace morv::test {

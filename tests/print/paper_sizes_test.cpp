@@ -131,7 +131,7 @@ TEST_P(OwnPaperSize, TheBuiltInPrinterMakesPagesOfTheReportsSize) {
     report_settings report;
     report.phisical_page_width = GetParam().width;
     report.phisical_page_height = GetParam().height;
-    ASSERT_TRUE(select_printer(nullptr, QStringLiteral("Morvane PDF"), true, &report));
+    ASSERT_TRUE(select_printer(QStringLiteral("Morvane PDF"), true, &report));
     TPrinter& printer = Printer();
     EXPECT_EQ(printer.GetPaperWidth(), GetParam().width);
     EXPECT_EQ(printer.GetPaperHeight(), GetParam().height);

@@ -2,7 +2,7 @@
 
 #include "pagination_demo_fixture.h"
 
-#include "print/print_window.h"
+#include "print_ui/print_window.h"
 #include "print/report_connection.h"
 #include "testkit/param_names.h"
 

@@ -4,8 +4,8 @@
 #include "composition_fixture.h"
 #include "print_testing.h"
 
-#include "print/print_dialog.h"
-#include "print/print_window.h"
+#include "print_ui/print_dialog.h"
+#include "print_ui/print_window.h"
 #include "print/printer.h"
 
 #include "model/report_settings.h"
@@ -67,7 +67,7 @@ protected:
     // Runs the dialog with a handler; returns print_dialog's result.
     bool run(std::function<int(QDialog&)> handler) {
         script().push_dialog(std::move(handler));
-        return print_dialog(nullptr, args_, &report_);
+        return print_dialog(args_, &report_);
     }
 
     PrintDialogArgs args_;
@@ -77,7 +77,7 @@ protected:
 TEST_F(PrintDialogTest, NoPrinterInstalledSaysSoAndDoesNotOpen) {
     env_.set("CUPS_SERVER", test::temp_dir() + QStringLiteral("/nobody.sock"));
     without_builtin_printer();
-    EXPECT_FALSE(print_dialog(nullptr, args_, &report_));
+    EXPECT_FALSE(print_dialog(args_, &report_));
     ASSERT_EQ(script().shown().size(), 1u);
     EXPECT_EQ(script().shown()[0].kind, ShownMessage::Kind::message);
     EXPECT_EQ(script().shown()[0].text,

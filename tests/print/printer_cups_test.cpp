@@ -79,7 +79,7 @@ TEST_F(PrinterCupsTest, QueuesComeFirstAndTheSchedulersDefaultIsSelected) {
 }
 
 TEST_F(PrinterCupsTest, TrayMediaOrientationAndPagesArrive) {
-    ASSERT_TRUE(select_printer(nullptr, QStringLiteral("TRAYS"), true, nullptr));
+    ASSERT_TRUE(select_printer(QStringLiteral("TRAYS"), true, nullptr));
     TPrinter& printer = Printer();
     PrinterSelection s = printer.GetPrinter();
     s.mode->paper_size = 1; // Letter
@@ -144,7 +144,7 @@ TEST_F(PrinterCupsTest, RefusedJobIsAnErrorWithTheSpoolersText) {
 TEST_F(PrinterCupsTest, CupsPdfQueueMakesThePdfWithAllPages) {
     if (!CupsTestServer::cups_pdf_available())
         GTEST_SKIP() << "cups-pdf needs printer-driver-cups-pdf and root";
-    ASSERT_TRUE(select_printer(nullptr, QStringLiteral("pdf"), true, nullptr));
+    ASSERT_TRUE(select_printer(QStringLiteral("pdf"), true, nullptr));
     TPrinter& printer = Printer();
     printer.SetOrientation(true);
     const QString word = QStringLiteral("MorvPrint%1").arg(QCoreApplication::applicationPid());
@@ -167,7 +167,7 @@ TEST_F(PrinterCupsTest, AReportsOwnSizeReachesTheQueueAsACustomMedia) {
     report_settings report;
     report.phisical_page_width = 1500;
     report.phisical_page_height = 1000;
-    ASSERT_TRUE(select_printer(nullptr, QStringLiteral("TRAYS"), true, &report));
+    ASSERT_TRUE(select_printer(QStringLiteral("TRAYS"), true, &report));
     const int job = print_pages(1, QStringLiteral("Misura propria"));
     ASSERT_EQ(server_->wait_for_job(job), QStringLiteral("completed"));
     EXPECT_EQ(server_->job_attributes(job)[QStringLiteral("media")],
@@ -180,7 +180,7 @@ TEST_F(PrinterCupsTest, CupsPdfQueueMakesPagesOfTheReportsOwnSize) {
     report_settings report;
     report.phisical_page_width = 1000;
     report.phisical_page_height = 1500;
-    ASSERT_TRUE(select_printer(nullptr, QStringLiteral("pdf"), true, &report));
+    ASSERT_TRUE(select_printer(QStringLiteral("pdf"), true, &report));
     const QString word = QStringLiteral("MorvMisura%1").arg(QCoreApplication::applicationPid());
     const int job = print_pages(2, word + QStringLiteral(" cartolina"));
     ASSERT_EQ(server_->wait_for_job(job), QStringLiteral("completed"));

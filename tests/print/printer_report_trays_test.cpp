@@ -3,7 +3,7 @@
 
 #include "composition_fixture.h"
 
-#include "print/print_window.h"
+#include "print/open_print_window.h"
 #include "print/printer_select.h"
 
 namespace morv::test {

@@ -5,6 +5,7 @@
 
 #include "print/printer.h"
 #include "print/printer_select.h"
+#include "print_ui/tray_list.h"
 
 #include "model/misure.h"
 #include "model/report_settings.h"
@@ -25,32 +26,32 @@ const QString builtin = QStringLiteral("Morvane PDF");
 class PrinterSelectTest : public test::TraysQueueTest {};
 
 TEST_F(PrinterSelectTest, SelectsByDisplayNameAndRefreshesTheMeasures) {
-    EXPECT_TRUE(select_printer(nullptr, QStringLiteral("MORVANE PDF"), true, nullptr));
+    EXPECT_TRUE(select_printer(QStringLiteral("MORVANE PDF"), true, nullptr));
     EXPECT_EQ(Printer().printer_name(), builtin);
     EXPECT_EQ(misure().printer_dpi_x, 300);
-    EXPECT_TRUE(select_printer(nullptr, QStringLiteral("trays"), true, nullptr));
+    EXPECT_TRUE(select_printer(QStringLiteral("trays"), true, nullptr));
     EXPECT_EQ(misure().printer_dpi_x, 600);
     EXPECT_TRUE(script().shown().empty());
 }
 
 TEST_F(PrinterSelectTest, DefaultEntryAndEmptyNameAreTheRememberedDefault) {
-    ASSERT_TRUE(select_printer(nullptr, builtin, true, nullptr));
-    EXPECT_TRUE(select_printer(nullptr, default_printer_entry(), true, nullptr));
+    ASSERT_TRUE(select_printer(builtin, true, nullptr));
+    EXPECT_TRUE(select_printer(default_printer_entry(), true, nullptr));
     EXPECT_EQ(Printer().printer_name(), QStringLiteral("trays"));
-    ASSERT_TRUE(select_printer(nullptr, builtin, true, nullptr));
-    EXPECT_TRUE(select_printer(nullptr, QString(), true, nullptr));
+    ASSERT_TRUE(select_printer(builtin, true, nullptr));
+    EXPECT_TRUE(select_printer(QString(), true, nullptr));
     EXPECT_EQ(Printer().printer_name(), QStringLiteral("trays"));
 }
 
 TEST_F(PrinterSelectTest, PrinterThatIsNotInstalledFailsAndKeepsThePrevious) {
-    ASSERT_TRUE(select_printer(nullptr, builtin, true, nullptr));
-    EXPECT_FALSE(select_printer(nullptr, QStringLiteral("NESSUNA"), true, nullptr));
+    ASSERT_TRUE(select_printer(builtin, true, nullptr));
+    EXPECT_FALSE(select_printer(QStringLiteral("NESSUNA"), true, nullptr));
     EXPECT_EQ(Printer().printer_name(), builtin);
     ASSERT_EQ(script().shown().size(), 1u);
     EXPECT_EQ(script().shown()[0].text,
               QStringLiteral("Impossibile selezionare la stampante <NESSUNA>"));
     EXPECT_EQ(script().shown()[0].caption, QStringLiteral("Stampante"));
-    EXPECT_FALSE(select_printer(nullptr, QStringLiteral("NESSUNA"), false, nullptr));
+    EXPECT_FALSE(select_printer(QStringLiteral("NESSUNA"), false, nullptr));
     EXPECT_EQ(script().shown().size(), 1u);
 }
 
@@ -58,7 +59,7 @@ TEST_F(PrinterSelectTest, FixedPhysicalPageIsWrittenIntoTheSettings) {
     report_settings report;
     report.phisical_page_width = 2100;
     report.phisical_page_height = 2970;
-    ASSERT_TRUE(select_printer(nullptr, builtin, true, &report));
+    ASSERT_TRUE(select_printer(builtin, true, &report));
     const DeviceMode& mode = *Printer().device_mode();
     EXPECT_TRUE(mode.has(dm::paper_length) && mode.has(dm::paper_width));
     EXPECT_EQ(mode.paper_width, 2100);
@@ -96,7 +97,7 @@ TEST_F(PrinterSelectTest, NeitherPrinterInstalledIsAFailure) {
 }
 
 TEST_F(PrinterSelectTest, EmptyNameIsTheCurrentPrinter) {
-    ASSERT_TRUE(select_printer(nullptr, builtin, true, nullptr));
+    ASSERT_TRUE(select_printer(builtin, true, nullptr));
     report_settings report;
     EXPECT_TRUE(select_report_printer(QString(), &report));
     EXPECT_EQ(Printer().printer_name(), builtin);

@@ -4,7 +4,7 @@
 
 #include "print/printer.h"
 #include "print/printer_errors.h"
-#include "print/printer_properties_dialog.h"
+#include "print_ui/printer_properties_dialog.h"
 
 #include "model/misure.h"
 #include "testkit/testkit.h"
@@ -170,7 +170,7 @@ TEST_F(TPrinterTest, PropertySheetChangesTheRecordAndTheCache) {
         dialog.findChild<QComboBox*>(QStringLiteral("tray"))->setCurrentIndex(1);
         return int(QDialog::Accepted);
     });
-    EXPECT_TRUE(printer.ShowAdvancedProperties(nullptr));
+    EXPECT_TRUE(printer.ShowAdvancedProperties());
     const DeviceMode& mode = *printer.device_mode();
     EXPECT_EQ(mode.paper_size, 1);
     EXPECT_EQ(mode.orientation, dm::landscape);
@@ -181,14 +181,14 @@ TEST_F(TPrinterTest, PropertySheetChangesTheRecordAndTheCache) {
     EXPECT_EQ(script().shown().back().caption, builtin);
 
     const DeviceMode before = *printer.device_mode();
-    EXPECT_FALSE(printer.ShowAdvancedProperties(nullptr)); // no handler: the sheet is cancelled
+    EXPECT_FALSE(printer.ShowAdvancedProperties()); // no handler: the sheet is cancelled
     EXPECT_EQ(*printer.device_mode(), before);
 }
 
 TEST_F(TPrinterTest, PropertySheetOfAPrinterThatCannotOpenSaysSo) {
     TPrinter& printer = Printer();
     printer.SetPrinter(QStringLiteral("fantasma"), QString(), QString(), std::nullopt);
-    EXPECT_FALSE(printer.ShowAdvancedProperties(nullptr));
+    EXPECT_FALSE(printer.ShowAdvancedProperties());
     ASSERT_EQ(script().shown().size(), 1u);
     const ShownMessage& m = script().shown()[0];
     EXPECT_EQ(m.kind, ShownMessage::Kind::error_dialog);

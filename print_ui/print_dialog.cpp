@@ -1,9 +1,10 @@
 #include "print_dialog.h"
 
-#include "printer.h"
+#include "tray_list.h"
 
 #include "model/globale.h"
 #include "platform_ui/dialog_host.h"
+#include "print/printer.h"
 #include "support/error_messages.h"
 #include "support/interaction.h"
 
@@ -26,7 +27,7 @@ namespace morv {
 
 namespace {
 
-const QString dialog_caption = QStringLiteral("Selezione stampante");
+const QString dialog_caption = print_dialog_caption();
 
 int read_int(const QLineEdit* edit, int fallback) {
     bool ok = false;
@@ -287,9 +288,9 @@ void Tdlg_select_printer::advanced() {
     if (name.isEmpty())
         return;
     if (name.compare(Printer().printer_name(), Qt::CaseInsensitive) != 0 &&
-        !select_printer(this, name, false, &report_))
+        !select_printer(name, false, &report_))
         return;
-    if (Printer().ShowAdvancedProperties(this)) {
+    if (Printer().ShowAdvancedProperties()) {
         advanced_confirmed_ = true;
         update_apply();
     }
@@ -352,7 +353,7 @@ void Tdlg_select_printer::act(Action action) {
                     "Questa finestra consente solamente di modificare la stampante su cui si "
                     "esegue la stampa di prova"),
                 dialog_caption, mb::icon_information);
-        select_printer(this, entry, false, &report_);
+        select_printer(entry, false, &report_);
     }
     report_.tray_main = trays_->currentText();
 
@@ -375,7 +376,7 @@ void Tdlg_select_printer::reject() {
     const QString name =
         preselected_ == default_printer_entry() ? remembered_default_printer() : preselected_;
     if (!name.isEmpty() && name.compare(Printer().printer_name(), Qt::CaseInsensitive) != 0)
-        select_printer(this, name, false, &report_);
+        select_printer(name, false, &report_);
     confirmed_print_ = false;
     args_.applied = false;
     QDialog::reject();
@@ -424,20 +425,11 @@ void Tdlg_select_printer::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-bool print_dialog(QWidget* owner, PrintDialogArgs& args, report_settings* report) {
-    if (Printer().GetPrinters().isEmpty()) {
-        show_message(
-            QStringLiteral(
-                "Please, abbi la cortesia di installare almeno una stampante prima di pensare "
-                "di scegliere quella che trasferirà sulla carta questo grazioso documento"),
-            dialog_caption, mb::icon_error);
-        return false;
-    }
-    report_settings fallback;
-    Tdlg_select_printer dialog(owner, args, report ? *report : fallback);
-    if (exec_dialog(dialog) != QDialog::Accepted)
-        return false;
-    return dialog.printing_confirmed();
+bool show_print_dialog(print_dialog_request& request) {
+    Tdlg_select_printer dialog(nullptr, request.args, request.report);
+    const bool accepted = exec_dialog(dialog) == QDialog::Accepted;
+    request.print = accepted && dialog.printing_confirmed();
+    return accepted;
 }
 
 } // namespace morv

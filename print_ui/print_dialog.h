@@ -2,12 +2,9 @@
 // The print dialog "Selezione stampante": printer, tray, page range, copies and the
 // alternative outputs (image files, e-mail) of one print.
 
-#include "printer_select.h"
+#include "print/print_ports.h"
 
 #include <QDialog>
-#include <QStringList>
-
-#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -17,39 +14,6 @@ class QListWidget;
 class QPushButton;
 
 namespace morv {
-
-struct report_settings;
-
-// One logical page of the paginated report and its physical pages.
-struct LogicalPageRange {
-    QString description;
-    int first_page = 0;
-    int last_page = 0;
-};
-
-namespace print_mode {
-// The mode bit that asks for paper; without it the print window previews.
-inline constexpr int print = 1;
-// Label sheets: no page options.
-inline constexpr int labels = 2;
-} // namespace print_mode
-
-struct PrintDialogArgs {
-    int first_page = 1; // in/out
-    int last_page = 1;  // in/out
-    int mode = print_mode::print;
-    bool email = false;        // out: send the images by e-mail
-    bool image_output = false; // out: write image files instead of printing
-    int image_percent = 100;   // in/out
-    QString target; // in: the image file to offer (empty: the report's); out: file or address
-    bool allow_image = false;
-    bool applied = false; // out: the choice applies, without printing now
-    int current_page = 1;
-    int copies = 1; // in/out
-    int page_count = 1;
-    std::vector<LogicalPageRange> logical_pages;
-    QStringList email_addresses;
-};
 
 class Tdlg_select_printer : public QDialog {
     Q_OBJECT
@@ -108,9 +72,7 @@ private:
     QPushButton* preview_ = nullptr;
 };
 
-// Shows the print dialog; true when the user chose to print (OK or preview). With no
-// printer installed it says so and does not open.
-bool print_dialog(QWidget* owner, PrintDialogArgs& args,
-                  report_settings* report = current_report());
+// The window of the print dialog's port: runs the dialog over the request.
+bool show_print_dialog(print_dialog_request& request);
 
 } // namespace morv

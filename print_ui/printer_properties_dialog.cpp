@@ -1,8 +1,10 @@
 #include "printer_properties_dialog.h"
 
-#include "paper_sizes.h"
-#include "printer_driver.h"
+#include "platform_ui/dialog_host.h"
+#include "print/paper_sizes.h"
+#include "print/printer_driver.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -140,6 +142,14 @@ DeviceMode PrinterPropertiesDialog::mode() const {
         m.copies = copies_->value();
     }
     return m;
+}
+
+bool show_printer_properties(printer_properties_request& request) {
+    PrinterPropertiesDialog sheet(request.info, request.mode, QApplication::activeWindow());
+    if (exec_dialog(sheet) != QDialog::Accepted)
+        return false;
+    request.mode = sheet.mode();
+    return true;
 }
 
 } // namespace morv

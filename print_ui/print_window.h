@@ -1,9 +1,10 @@
 #pragma once
-// The print window "Stampa report": paginates the report when it opens and is its
-// preview: a page drawn at the zoom factor over a paper frame, the index panel and the
-// page slider. In modes 1 and 2 it prints instead of showing itself.
+// The print window "Stampa report", the preview of a paginated report: a page drawn at
+// the zoom factor over a paper frame, the index panel and the page slider. F9 prints.
 
-#include "print_run.h"
+#include "print/open_print_window.h"
+#include "print/print_ports.h"
+#include "print/print_run.h"
 
 #include <QDialog>
 
@@ -39,6 +40,8 @@ public:
     // Paginates with runtime questions; the window exists only when that succeeded
     // (created() tells).
     Tdlg_print_report(Tglobale& g, int mode, int job_index, QWidget* parent = nullptr);
+    // Shows a run that was paginated already; the run stays the caller's, who closes it.
+    Tdlg_print_report(Tglobale& g, report_print_run& run, QWidget* parent = nullptr);
     ~Tdlg_print_report() override;
 
     bool created() const { return created_; }
@@ -70,6 +73,8 @@ protected:
 
 private:
     void build();
+    // The pages of a paginated run, shown at the current zoom.
+    void open_pages();
     // Slider, index and current page after a pagination.
     void show_pagination();
     // The keys of the window that its parts must not keep for themselves.
@@ -86,9 +91,10 @@ private:
     Tglobale& g_;
     int mode_;
     int job_index_;
-    std::unique_ptr<report_print_run> run_;
+    std::unique_ptr<report_print_run> owned_run_; // the window's own run, if it made one
+    report_print_run* run_ = nullptr;
     bool created_ = false;
-    bool closed_ = false;
+    bool closed_ = false; // the run is closed, or is not the window's to close
     int current_page_ = 1;
     int paginations_ = 0;
     int zoom_index_ = 5;
@@ -102,8 +108,7 @@ private:
     QLineEdit* page_field_ = nullptr;
 };
 
-// Opens the print window in a mode: sets the job status to 1, paginates, shows the preview
-// (mode 0) or prints (modes 1 and 2), closes. Returns the job's print status.
-int open_print_window(Tglobale& g, int mode);
+// The window of the preview's port: shows the request's run until the user closes it.
+bool show_preview(preview_request& request);
 
 } // namespace morv

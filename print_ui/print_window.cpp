@@ -1,6 +1,6 @@
 #include "print_window.h"
 
-#include "printer.h"
+#include "print/printer.h"
 
 #include "model/globale.h"
 #include "model/jobs.h"
@@ -83,15 +83,28 @@ QString print_window_title(const QString& report_path, const QString& printer, b
 Tdlg_print_report::Tdlg_print_report(Tglobale& g, int mode, int job_index, QWidget* parent)
     : QDialog(parent), g_(g), mode_(mode), job_index_(job_index) {
     setWindowTitle(QStringLiteral("Stampa report"));
-    run_ = std::make_unique<report_print_run>(g, job_index);
+    owned_run_ = std::make_unique<report_print_run>(g, job_index);
+    run_ = owned_run_.get();
     run_->mode = mode;
     build();
     if (!run_->paginate(true))
         return;
+    set_job_print_status(job_index_, print_status::ready);
+    open_pages();
+}
+
+Tdlg_print_report::Tdlg_print_report(Tglobale& g, report_print_run& run, QWidget* parent)
+    : QDialog(parent), g_(g), mode_(run.mode), job_index_(jobs().current_index), run_(&run),
+      closed_(true) {
+    setWindowTitle(QStringLiteral("Stampa report"));
+    build();
+    open_pages();
+}
+
+void Tdlg_print_report::open_pages() {
     created_ = true;
     show_pagination();
     index_->setVisible(g_.create_index && g_.show_index);
-    set_job_print_status(job_index_, print_status::ready);
     refresh_title();
     render();
 }
@@ -489,26 +502,10 @@ void Tdlg_print_report::done(int result) {
     QDialog::done(result);
 }
 
-int open_print_window(Tglobale& g, int mode) {
-    const int job = jobs().current_index;
-    set_job_print_status(job, print_status::requested);
-    const QString printer_before = Printer().printer_name();
-    const QString report_printer = g.printer_main;
-    {
-        Tdlg_print_report window(g, mode, job);
-        if (window.created()) {
-            if (mode != 0)
-                window.print_now();
-            // A preview, or a print whose dialog asked for the preview.
-            if (window.mode() == 0)
-                exec_dialog(window);
-        }
-    }
-    if (Printer().printer_name() != printer_before || g.printer_main != report_printer) {
-        g.printer_main = report_printer;
-        g.select_report_printer(report_printer);
-    }
-    return job_print_status(job);
+bool show_preview(preview_request& request) {
+    Tdlg_print_report window(request.g, request.run);
+    exec_dialog(window);
+    return true;
 }
 
 } // namespace morv

@@ -2,9 +2,7 @@
 // The property sheet of a printer: the destination's own options (paper, orientation,
 // tray, resolution, two-sided printing, copies) over a device-mode record.
 
-#include "device_mode.h"
-
-#include "platform/spooler_types.h"
+#include "print/print_ports.h"
 
 #include <QDialog>
 
@@ -30,5 +28,8 @@ private:
     QComboBox* duplex_ = nullptr;
     QSpinBox* copies_ = nullptr;
 };
+
+// The window of the property sheet's port: runs the sheet over the request.
+bool show_printer_properties(printer_properties_request& request);
 
 } // namespace morv

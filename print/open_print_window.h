@@ -1,0 +1,14 @@
+#pragma once
+// A print of the report of the global context in a mode: paginates, prints (modes 1 and 2)
+// and shows the preview (mode 0, or a print whose dialog asked for it) through the
+// preview's port. No window is built here: a host without windows prints in mode 2.
+
+namespace morv {
+
+class Tglobale;
+
+// Sets the job status to 1, paginates, prints or previews, closes the run. Returns the
+// job's print status.
+int open_print_window(Tglobale& g, int mode);
+
+} // namespace morv
