@@ -84,6 +84,10 @@ void command_line::add_option(const QStringList& names, const QString& descripti
         option.setValueName(value_name);
     parser_->addOption(option);
     option_help_.emplace_back(option_term(names, value_name), description);
+    if (!value_name.isEmpty())
+        for (const QString& name : names)
+            value_options_ << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) +
+                                  name;
 }
 
 void command_line::add_section(const QString& title, const std::vector<help_item>& items) {
@@ -115,8 +119,8 @@ QString command_line::problem_of_failed_parse(const QStringList& arguments) cons
         return tr("opzione sconosciuta: %1")
             .arg((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
     }
-    // The parser's other complaint is an option that wants a value and is the last word.
-    if (!arguments.isEmpty() && arguments.back().startsWith(QLatin1Char('-')))
+    // The parser's usual other complaint: an option that wants a value is the last word.
+    if (!arguments.isEmpty() && value_options_.contains(arguments.back()))
         return tr("manca il valore dell'opzione %1").arg(arguments.back());
     return parser_->errorText();
 }

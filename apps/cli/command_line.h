@@ -72,6 +72,7 @@ private:
     std::unique_ptr<QCommandLineParser> parser_;
     std::vector<help_item> option_help_;
     std::vector<help_item> standard_help_;
+    QStringList value_options_; // "-s", "--set": the options that take a value
     std::vector<std::pair<QString, std::vector<help_item>>> sections_;
     QString problem_;
 };

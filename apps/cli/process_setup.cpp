@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace morv::cli {
 
@@ -51,11 +53,17 @@ void use_offscreen_without_display() {
 }
 
 void install_translation(QCoreApplication& app) {
-    auto translator = std::make_unique<QTranslator>(&app);
-    const QString folder =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/morvane/translations");
-    if (translator->load(QLocale(), QStringLiteral("morvane"), QStringLiteral("_"), folder))
-        QCoreApplication::installTranslator(translator.release()); // the application owns it
+    // Qt's own texts (the parser's rarer complaints) and ours, each when installed.
+    const std::pair<QString, QString> catalogues[] = {
+        {QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)},
+        {QStringLiteral("morvane"),
+         QCoreApplication::applicationDirPath() + QStringLiteral("/../share/morvane/translations")},
+    };
+    for (const auto& [name, folder] : catalogues) {
+        auto translator = std::make_unique<QTranslator>(&app);
+        if (translator->load(QLocale(), name, QStringLiteral("_"), folder))
+            QCoreApplication::installTranslator(translator.release()); // the application owns it
+    }
 }
 
 } // namespace morv::cli

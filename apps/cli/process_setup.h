@@ -17,7 +17,8 @@ void provide_runtime_folder();
 void use_offscreen_without_display();
 
 // After the application object exists: loads "morvane_<language>.qm" from the installed
-// share/morvane/translations (beside bin/) when there is one for the user's language.
+// share/morvane/translations (beside bin/) and Qt's own "qtbase_<language>.qm", each when
+// there is one for the user's language.
 void install_translation(QCoreApplication& app);
 
 } // namespace morv::cli

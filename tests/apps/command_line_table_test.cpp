@@ -136,6 +136,7 @@ const cli_case cases[] = {
     {"mrvtool help", "mrvtool", {"--help"}, 0, stream::out, "sections  l'albero"},
     {"mrvtool version", "mrvtool", {"--version"}, 0, stream::out, "mrvtool (MORVANE) 5.71\n"},
     {"mrvtool wrong option", "mrvtool", {"--json"}, 2, stream::err, "opzione sconosciuta: --json"},
+    {"mrvtool help with a value", "mrvtool", {"--help=tutto"}, 2, stream::err, "--help"},
     {"mrvtool no command", "mrvtool", {}, 2, stream::err, "manca il comando"},
     {"mrvtool unknown command", "mrvtool", {"stampa"}, 2, stream::err, "comando sconosciuto: stampa"},
     // mrvtool printers
