@@ -321,118 +321,191 @@ QString report_print_run::page_tray(int logical) const {
     return report_tray;
 }
 
-bool report_print_run::print_range(int first, int last, int copies) {
-    first = std::clamp(first, 1, std::max(page_count_, 1));
-    last = std::clamp(last, first, std::max(page_count_, 1));
-    copies = std::max(copies, 1);
-    printed_.clear();
-    TPrinter& printer = Printer();
+namespace {
+
+// The bins of the trays met in one print: a tray the printer lacks is looked up (and
+// reported) once, not per document.
+class tray_bins {
+public:
+    explicit tray_bins(const Tglobale& g) : g_(g), report_tray_(report_tray_in_use(g)) {}
+
+    int bin_of(const QString& tray_name) {
+        const auto known = bins_.find(tray_name);
+        if (known != bins_.end())
+            return known->second;
+        int bin = report_tray_number(tray_name, &g_);
+        // A tray the printer has not got falls back once to the report's own tray.
+        if (bin < 0 && !report_tray_.isEmpty() &&
+            tray_name.compare(report_tray_, Qt::CaseInsensitive) != 0)
+            bin = tray_number_of(report_printer_in_use(g_), report_tray_);
+        bins_[tray_name] = bin;
+        return bin;
+    }
+
+private:
+    const Tglobale& g_;
+    QString report_tray_;
+    std::map<QString, int> bins_;
+};
+
+// A text-only report writes its lines through the page buffer, in the report's font.
+std::unique_ptr<text_page> printer_text_page(const Tglobale& g, TPrinter& printer) {
+    return std::make_unique<text_page>(
+        g.textmode_columns, g.textmode_rows, g.textmode_font,
+        [&printer, &g](const QStringList& lines, const QFont& font) {
+            QPainter& painter = printer.GetCanvas().painter();
+            painter.save();
+            painter.setFont(font);
+            const int height = g.textmode_lpi > 0
+                                   ? cm_to_printer_y(textmode_line_height_cm(g.textmode_lpi))
+                                   : int(QFontMetricsF(font, painter.device()).lineSpacing());
+            const int ascent = int(QFontMetricsF(font, painter.device()).ascent());
+            for (int i = 0; i < lines.size(); ++i)
+                painter.drawText(0, i * height + ascent, lines[i]);
+            painter.restore();
+        });
+}
+
+// A document left open by a failure is aborted while the failure unwinds.
+class abort_on_unwind {
+public:
+    explicit abort_on_unwind(TPrinter& printer) : printer_(printer) {}
+    ~abort_on_unwind() {
+        if (finished_)
+            return;
+        try {
+            if (printer_.Printing())
+                printer_.Abort();
+        } catch (...) {
+            // The abort's own failure is ignored: the print's failure is the one reported.
+        }
+    }
+    abort_on_unwind(const abort_on_unwind&) = delete;
+    abort_on_unwind& operator=(const abort_on_unwind&) = delete;
+    void finished() { finished_ = true; }
+
+private:
+    TPrinter& printer_;
+    bool finished_ = false;
+};
+
+} // namespace
+
+// Where the documents of one print stand: a new document starts when the orientation or
+// the tray changes.
+struct report_print_run::range_output {
+    TPrinter& printer;
+    std::optional<tray_bins> trays;
+    std::unique_ptr<text_page> text;
+    bool started = false;
+    bool landscape = false;
+    bool user_cancel = false;
+    QString tray;
+    int document = 0;
+};
+
+void report_print_run::start_print_job(TPrinter& printer) {
     misure().read_printer(printer.printer_name());
     set_job_print_status(job_index_, print_status::printing);
     printer.Title = QFileInfo(g_.file_name).fileName();
     if (mode == 2)
         printer.Title +=
             QStringLiteral(" (") + QString::number(run_memory(job_index_).run) + QLatin1Char(')');
-    const QString report_tray = report_tray_in_use(g_);
-    bool trays = !report_tray.isEmpty();
+}
+
+bool report_print_run::range_uses_trays(int first, int last) const {
+    bool trays = !report_tray_in_use(g_).isEmpty();
     for (int p = first; p <= last && !trays; ++p)
         trays = !the_job().page(logical_page_of(p)).current_profile().profile_tray.isEmpty();
-    // Bins found in this print: a tray the printer lacks is reported once, not per document.
-    std::map<QString, int> bins;
-    const auto bin_of = [&](const QString& tray_name) {
-        const auto known = bins.find(tray_name);
-        if (known != bins.end())
-            return known->second;
-        int bin = report_tray_number(tray_name, &g_);
-        if (bin < 0 && !report_tray.isEmpty() &&
-            tray_name.compare(report_tray, Qt::CaseInsensitive) != 0)
-            bin = tray_number_of(report_printer_in_use(g_), report_tray);
-        bins[tray_name] = bin;
-        return bin;
-    };
+    return trays;
+}
+
+void report_print_run::start_document_or_page(range_output& out, bool landscape,
+                                              const QString& tray) {
+    TPrinter& printer = out.printer;
+    if (out.started && landscape == out.landscape && tray == out.tray) {
+        printer.NewPage();
+        return;
+    }
+    if (out.started)
+        printer.EndDoc();
+    if (out.trays) {
+        if (!apply_orientation_and_tray(landscape, out.trays->bin_of(tray)))
+            abandon();
+    } else {
+        printer.SetOrientation(landscape);
+    }
+    printer.BeginDoc();
+    out.started = true;
+    ++out.document;
+}
+
+void report_print_run::print_one_page(range_output& out, int p) {
+    if (cancel && cancel()) {
+        out.user_cancel = true;
+        abandon();
+    }
+    const int n = logical_page_of(p);
+    const bool landscape = the_job().page(n).landscape;
+    const QString tray = out.trays ? page_tray(n) : QString();
+    start_document_or_page(out, landscape, tray);
+    out.landscape = landscape;
+    out.tray = tray;
+    QPainter& painter = out.printer.GetCanvas().painter();
+    if (out.text) {
+        out.text->start_page();
+        draw(p, painter, false, out.text.get());
+        out.text->flush();
+    } else {
+        draw(p, painter, false);
+    }
+    printed_.push_back({p, landscape, out.document});
+}
+
+void report_print_run::print_pages(range_output& out, int first, int last, int copies) {
+    abort_on_unwind aborted(out.printer);
+    // Copies are not collated: each page is printed copies times in a row.
+    for (int p = first; p <= last; ++p)
+        for (int c = 1; c <= copies; ++c)
+            print_one_page(out, p);
+    if (out.started)
+        out.printer.EndDoc();
+    if (out.landscape)
+        out.printer.SetOrientation(false);
+    aborted.finished();
+}
+
+bool report_print_run::print_range(int first, int last, int copies) {
+    first = std::clamp(first, 1, std::max(page_count_, 1));
+    last = std::clamp(last, first, std::max(page_count_, 1));
+    copies = std::max(copies, 1);
+    printed_.clear();
+    TPrinter& printer = Printer();
+    start_print_job(printer);
+    range_output out{printer, {}, {}};
+    if (range_uses_trays(first, last))
+        out.trays.emplace(g_);
+    if (g_.textmode_report)
+        out.text = printer_text_page(g_, printer);
 
     const int saved_logical = the_job().current_page_index;
-    // A text-only report writes its lines through the page buffer, in the report's font.
-    std::unique_ptr<text_page> text;
-    if (g_.textmode_report)
-        text = std::make_unique<text_page>(
-            g_.textmode_columns, g_.textmode_rows, g_.textmode_font,
-            [&printer, this](const QStringList& lines, const QFont& font) {
-                QPainter& painter = printer.GetCanvas().painter();
-                painter.save();
-                painter.setFont(font);
-                const int height = g_.textmode_lpi > 0
-                                       ? cm_to_printer_y(textmode_line_height_cm(g_.textmode_lpi))
-                                       : int(QFontMetricsF(font, painter.device()).lineSpacing());
-                const int ascent = int(QFontMetricsF(font, painter.device()).ascent());
-                for (int i = 0; i < lines.size(); ++i)
-                    painter.drawText(0, i * height + ascent, lines[i]);
-                painter.restore();
-            });
-    bool started = false, landscape = false, user_cancel = false;
-    QString tray;
-    int document = 0;
+    bool failed = false;
     try {
-        for (int p = first; p <= last; ++p)
-            for (int c = 1; c <= copies; ++c) {
-                if (cancel && cancel()) {
-                    user_cancel = true;
-                    abandon();
-                }
-                const int n = logical_page_of(p);
-                const bool page_landscape = the_job().page(n).landscape;
-                const QString page_tray_name = trays ? page_tray(n) : QString();
-                if (!started || page_landscape != landscape || page_tray_name != tray) {
-                    if (started)
-                        printer.EndDoc();
-                    if (trays) {
-                        if (!apply_orientation_and_tray(page_landscape, bin_of(page_tray_name)))
-                            abandon();
-                    } else {
-                        printer.SetOrientation(page_landscape);
-                    }
-                    printer.BeginDoc();
-                    started = true;
-                    ++document;
-                } else {
-                    printer.NewPage();
-                }
-                landscape = page_landscape;
-                tray = page_tray_name;
-                if (text) {
-                    text->start_page();
-                    draw(p, printer.GetCanvas().painter(), false, text.get());
-                    text->flush();
-                } else {
-                    draw(p, printer.GetCanvas().painter(), false);
-                }
-                printed_.push_back({p, page_landscape, document});
-            }
-        if (started)
-            printer.EndDoc();
-        if (landscape)
-            printer.SetOrientation(false);
+        print_pages(out, first, last, copies);
         set_job_print_status(job_index_, print_status::done);
-    } catch (...) {
-        try {
-            if (printer.Printing())
-                printer.Abort();
-        } catch (...) {
-        }
-        try {
-            throw;
-        } catch (const Error&) {
-            show_error(QStringLiteral("Errore durante la stampa"), job_caption());
-        } catch (...) {
-        }
+    } catch (const Abandon&) {
+        failed = true;
+    } catch (const std::exception&) {
+        show_error(QStringLiteral("Errore durante la stampa"), job_caption());
+        failed = true;
+    }
+    if (failed) {
         set_job_print_status(job_index_,
-                             user_cancel ? print_status::cancelled : print_status::failed);
+                             out.user_cancel ? print_status::cancelled : print_status::failed);
         show_message(QStringLiteral("Stampa interrotta"), job_caption(), mb::icon_error);
-        make_current(saved_logical);
-        return false;
     }
     make_current(saved_logical);
-    return true;
+    return !failed;
 }
 
 bool report_print_run::paginate_for_printer() {

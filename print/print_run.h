@@ -16,6 +16,7 @@ class QPainter;
 
 namespace morv {
 
+class TPrinter;
 class Tglobale;
 class text_page_buffer;
 
@@ -108,6 +109,13 @@ private:
     void prepare_variables(bool with_questions);
     void build_index();
     QString page_tray(int logical) const;
+    // The steps of print_range.
+    struct range_output;
+    void start_print_job(TPrinter& printer);
+    bool range_uses_trays(int first, int last) const;
+    void print_pages(range_output& out, int first, int last, int copies);
+    void print_one_page(range_output& out, int physical);
+    void start_document_or_page(range_output& out, bool landscape, const QString& tray);
     bool paginate_for_printer();
     // Asks the print dialog; nothing when the chosen range is to be printed, else the
     // outcome of what the dialog chose instead (preview, apply, images, cancel).
