@@ -69,150 +69,215 @@ void draw_justified(QPainter& painter, const QString& line, QPointF at, double t
     }
 }
 
+// The text as it prints for this record: the case, the number format, and the rest of a
+// text split on the page before.
+void prepare_printable(label_obj& o) {
+    // A fixed text's value is its caption, computed on demand.
+    if (o.text_kind == kind::testo && !o.computed)
+        o.compute_value();
+    if (o.text_case == text_cases::upper)
+        o.printable = o.printable.toUpper();
+    else if (o.text_case == text_cases::lower)
+        o.printable = o.printable.toLower();
+    o.format();
+    if (o.alternate) {
+        o.printable = *o.alternate;
+        o.alternate.reset();
+    }
+}
+
+// Where one line goes, in printer pixels relative to the object's slot.
+struct line_place {
+    int left = 0;
+    int top = 0;
+    int height = 0;
+};
+
+// One print of a text object: the geometry taken once, then line by line.
+class text_printer {
+public:
+    text_printer(label_obj& o, print_request& r);
+    // Prints every line that fits; false when the text does not fit its space.
+    bool run();
+
+private:
+    bool hidden_now() const;
+    QFont line_font(const QString& text, const QFont& current);
+    line_place place(const text_line& tl, const text_measure& widths, int text_width) const;
+    // The line's bottom is past the space: the rest waits for the next page.
+    void overflow(const QString& text);
+    void draw(const text_line& tl, const QFont& used, const line_place& at) const;
+
+    label_obj& o_;
+    print_request& r_;
+    const Tglobale* g_;
+    bool text_only_;
+    bool hidden_;
+    units u_;
+    int shift_;
+    int x0_, y0_;
+    int available_;
+    const QPaintDevice& measure_;
+    int object_left_, object_width_, page_width_;
+    int baseline_;
+    int row_height_ = 0;
+
+    QStringList printed_;
+    double chosen_size_ = -1;
+    int last_bottom_ = 0;
+};
+
+text_printer::text_printer(label_obj& o, print_request& r)
+    : o_(o), r_(r), g_(globale_if_any()), text_only_(g_ && g_->textmode_report),
+      hidden_(hidden_now()), u_{r.to_preview},
+      shift_(o.common.fixed_position ? 0 : u_.in_y(r.top_shift)), x0_(u_.in_x(r.x)),
+      y0_(u_.in_y(r.y)), available_(r.available_height == 0 ? 0 : u_.in_y(r.available_height)),
+      measure_(r.printer && r.printer->device() ? *r.printer->device() : printer_density_device()),
+      object_left_(design_to_printer_x(o.left())), object_width_(design_to_printer_x(o.width())) {
+    const cl_job* job = current_job();
+    page_width_ =
+        job && job->current_page_index ? cm_to_printer_x(current_page().page_width) : object_width_;
+    const double design_ascent = QFontMetricsF(o.print_font(), &design_device()).ascent();
+    baseline_ = design_to_printer_y(o.top() + design_ascent);
+    if (text_only_ && g_->textmode_lpi > 0)
+        row_height_ = cm_to_printer_y(textmode_line_height_cm(g_->textmode_lpi));
+}
+
+bool text_printer::hidden_now() const {
+    const cl_job* job = current_job();
+    const int physical_page = job ? job->current_physical_page() : 0;
+    return objects_manager().visibility_hides(o_.visibility_rule, physical_page, true,
+                                              r_.record_first_page, r_.record_last_page,
+                                              o_.section) ||
+           !objects_manager().print_if(o_);
+}
+
+// A shrinking text keeps the size chosen for its first line.
+QFont text_printer::line_font(const QString& text, const QFont& current) {
+    QFont used = current;
+    if (o_.shrink_to_fit && !text_only_) {
+        if (chosen_size_ < 0)
+            chosen_size_ =
+                shrink_font_size(text, current, measure_, object_width_, o_.min_font_size);
+        used.setPointSizeF(chosen_size_);
+    }
+    return used;
+}
+
+line_place text_printer::place(const text_line& tl, const text_measure& widths,
+                               int text_width) const {
+    int offset = 0;
+    const bool paragraph_end = tl.rest.isEmpty() || tl.hard_break;
+    if (!o_.auto_size && (!o_.justified || paragraph_end)) {
+        const int free = std::max(object_width_ - text_width, 0);
+        if (o_.alignment == text_alignment::right)
+            offset = free;
+        else if (o_.alignment == text_alignment::centre)
+            offset = free / 2;
+    }
+    const int line_left =
+        o_.centred ? std::max((page_width_ - (o_.auto_size ? text_width : object_width_)) / 2, 0)
+                   : object_left_;
+    line_place at;
+    at.left = line_left + offset;
+    at.top = baseline_ - px(widths.metrics().ascent());
+    at.height = row_height_ > 0 ? row_height_ : px(widths.metrics().lineSpacing());
+    return at;
+}
+
+void text_printer::overflow(const QString& text) {
+    if (!r_.must_place)
+        return;
+    if (o_.text_kind == kind::formula) {
+        show_message(QStringLiteral("ERRORE: la formula <") + o_.caption.toUpper() +
+                         QStringLiteral("> occupa più d'una pagina.") + crlf +
+                         QStringLiteral("Utilizzare in sua vece una variabile statica."),
+                     application_title(), mb::icon_error);
+        abandon();
+    }
+    printed_.removeLast();
+    o_.alternate = text;
+    o_.printable = printed_.join(crlf);
+}
+
+void text_printer::draw(const text_line& tl, const QFont& used, const line_place& at) const {
+    const int x = x0_ + at.left;
+    const int y = y0_ + at.top + shift_;
+    if (text_only_ && !r_.to_preview) {
+        if (r_.text_buffer && row_height_ > 0)
+            r_.text_buffer->write(y / row_height_ + 1, printpixel2colonne(x, g_->textmode_cpi) + 1,
+                                  tl.line);
+        return;
+    }
+    QPainter* painter = r_.to_preview ? r_.preview : r_.printer;
+    if (!painter)
+        return;
+    painter->save();
+    painter->setFont(r_.to_preview ? preview_font(used, *painter->device()) : used);
+    painter->setPen(to_qcolor(o_.font_colour));
+    const QPointF point(u_.out_x(x),
+                        u_.out_y(y) + QFontMetricsF(painter->font(), painter->device()).ascent());
+    if (o_.justified && !tl.rest.isEmpty() && !o_.auto_size && !tl.hard_break)
+        draw_justified(*painter, tl.line, point, u_.out_x(object_width_));
+    else
+        painter->drawText(point, tl.line);
+    painter->restore();
+}
+
+bool text_printer::run() {
+    const int entry_shift = r_.top_shift;
+    QFont current = o_.print_font();
+    QString text = o_.printable;
+    bool fits = true;
+    bool stopped_at_line = false;
+    for (int guard = 0; guard < max_lines; ++guard) {
+        if (o_.font_commands)
+            apply_font_commands(text, current);
+        if (text.isEmpty() && !o_.move_up_when_empty)
+            break;
+        const QFont used = line_font(text, current);
+        const text_measure widths(used, &measure_);
+        const text_line tl =
+            take_line(text, widths, o_.auto_size ? page_width_ : object_width_, o_.multi_line);
+        const bool rest_has_text = o_.multi_line && !tl.rest.isEmpty();
+        const line_place at = place(tl, widths, px(widths.advance(tl.line)));
+
+        if (o_.move_up_when_empty && (hidden_ || (tl.line.isEmpty() && !rest_has_text)))
+            shift_ -= at.height;
+        printed_ << tl.line;
+
+        if (!hidden_ && (!tl.line.isEmpty() || rest_has_text || !o_.move_up_when_empty)) {
+            last_bottom_ = shift_ + at.top + at.height;
+            if (available_ != 0 && last_bottom_ > available_) {
+                fits = false;
+                overflow(text);
+                break;
+            }
+            draw(tl, used, at);
+        }
+
+        if (hidden_ || !o_.multi_line || tl.rest.isEmpty()) {
+            stopped_at_line = true;
+            break;
+        }
+        text = advance_past(text, tl.line);
+        shift_ += o_.line_spacing > 0 && !text_only_ ? cm_to_printer_y(o_.line_spacing) : at.height;
+    }
+    if (fits && (stopped_at_line || !printed_.isEmpty()))
+        o_.printable = printed_.join(crlf);
+
+    r_.bottom = u_.out_y(last_bottom_);
+    r_.top_shift = o_.common.push_down ? u_.out_y(shift_) : entry_shift;
+    return fits;
+}
+
 } // namespace
 
 bool label_obj::print_object(print_request& r) {
     if (visibility_rule == 1)
         return true;
-    // A fixed text's value is its caption, computed on demand.
-    if (text_kind == kind::testo && !computed)
-        compute_value();
-
-    if (text_case == text_cases::upper)
-        printable = printable.toUpper();
-    else if (text_case == text_cases::lower)
-        printable = printable.toLower();
-    format();
-    if (alternate) {
-        printable = *alternate;
-        alternate.reset();
-    }
-
-    const cl_job* job = current_job();
-    const int physical_page = job ? job->current_physical_page() : 0;
-    const bool hidden_now =
-        objects_manager().visibility_hides(visibility_rule, physical_page, true,
-                                           r.record_first_page, r.record_last_page, section) ||
-        !objects_manager().print_if(*this);
-
-    const Tglobale* g = globale_if_any();
-    const bool text_only = g && g->textmode_report;
-    const QFont base = print_font();
-    QFont current = base;
-    const units u{r.to_preview};
-    const int entry_shift = r.top_shift;
-    int shift = common.fixed_position ? 0 : u.in_y(r.top_shift);
-    const int x0 = u.in_x(r.x), y0 = u.in_y(r.y);
-    const int available = r.available_height == 0 ? 0 : u.in_y(r.available_height);
-    const QPaintDevice& measure =
-        r.printer && r.printer->device() ? *r.printer->device() : printer_density_device();
-
-    const int object_left = design_to_printer_x(left());
-    const int object_width = design_to_printer_x(width());
-    const int page_width =
-        job && job->current_page_index ? cm_to_printer_x(current_page().page_width) : object_width;
-    const double design_ascent = QFontMetricsF(base, &design_device()).ascent();
-    const int baseline = design_to_printer_y(top() + design_ascent);
-    int row_height = 0;
-    if (text_only && g->textmode_lpi > 0)
-        row_height = cm_to_printer_y(textmode_line_height_cm(g->textmode_lpi));
-
-    QString text = printable;
-    QStringList printed;
-    double chosen_size = -1;
-    int last_bottom = 0;
-    bool fits = true;
-    bool stopped_at_line = false;
-    for (int guard = 0; guard < max_lines; ++guard) {
-        if (font_commands)
-            apply_font_commands(text, current);
-        if (text.isEmpty() && !move_up_when_empty)
-            break;
-
-        QFont used = current;
-        if (shrink_to_fit && !text_only) {
-            if (chosen_size < 0)
-                chosen_size = shrink_font_size(text, current, measure, object_width, min_font_size);
-            used.setPointSizeF(chosen_size);
-        }
-        const text_measure widths(used, &measure);
-        const text_line tl =
-            take_line(text, widths, auto_size ? page_width : object_width, multi_line);
-        const bool rest_has_text = multi_line && !tl.rest.isEmpty();
-        const int text_width = px(widths.advance(tl.line));
-
-        int offset = 0;
-        const bool paragraph_end = tl.rest.isEmpty() || tl.hard_break;
-        if (!auto_size && (!justified || paragraph_end)) {
-            const int free = std::max(object_width - text_width, 0);
-            if (alignment == text_alignment::right)
-                offset = free;
-            else if (alignment == text_alignment::centre)
-                offset = free / 2;
-        }
-        const int line_left =
-            centred ? std::max((page_width - (auto_size ? text_width : object_width)) / 2, 0)
-                    : object_left;
-        const int line_top = baseline - px(widths.metrics().ascent());
-        const int line_height = row_height > 0 ? row_height : px(widths.metrics().lineSpacing());
-
-        if (move_up_when_empty && (hidden_now || (tl.line.isEmpty() && !rest_has_text)))
-            shift -= line_height;
-        printed << tl.line;
-
-        if (!hidden_now && (!tl.line.isEmpty() || rest_has_text || !move_up_when_empty)) {
-            last_bottom = shift + line_top + line_height;
-            if (available != 0 && last_bottom > available) {
-                fits = false;
-                if (r.must_place) {
-                    if (text_kind == kind::formula) {
-                        show_message(QStringLiteral("ERRORE: la formula <") + caption.toUpper() +
-                                         QStringLiteral("> occupa più d'una pagina.") + crlf +
-                                         QStringLiteral("Utilizzare in sua vece una variabile "
-                                                        "statica."),
-                                     application_title(), mb::icon_error);
-                        abandon();
-                    }
-                    printed.removeLast();
-                    alternate = text;
-                    printable = printed.join(crlf);
-                }
-                break;
-            }
-            const int x = x0 + line_left + offset;
-            const int y = y0 + line_top + shift;
-            if (text_only && !r.to_preview) {
-                if (r.text_buffer && row_height > 0)
-                    r.text_buffer->write(y / row_height + 1,
-                                         printpixel2colonne(x, g->textmode_cpi) + 1, tl.line);
-            } else if (QPainter* painter = r.to_preview ? r.preview : r.printer) {
-                painter->save();
-                painter->setFont(r.to_preview ? preview_font(used, *painter->device()) : used);
-                painter->setPen(to_qcolor(font_colour));
-                const QPointF at(u.out_x(x),
-                                 u.out_y(y) +
-                                     QFontMetricsF(painter->font(), painter->device()).ascent());
-                if (justified && !tl.rest.isEmpty() && !auto_size && !tl.hard_break)
-                    draw_justified(*painter, tl.line, at, u.out_x(object_width));
-                else
-                    painter->drawText(at, tl.line);
-                painter->restore();
-            }
-        }
-
-        if (hidden_now || !multi_line || tl.rest.isEmpty()) {
-            stopped_at_line = true;
-            break;
-        }
-        text = advance_past(text, tl.line);
-        shift += line_spacing > 0 && !text_only ? cm_to_printer_y(line_spacing) : line_height;
-    }
-    if (fits && (stopped_at_line || !printed.isEmpty()))
-        printable = printed.join(crlf);
-
-    r.bottom = u.out_y(last_bottom);
-    r.top_shift = common.push_down ? u.out_y(shift) : entry_shift;
-    return fits;
+    prepare_printable(*this);
+    return text_printer(*this, r).run();
 }
 
 } // namespace morv
