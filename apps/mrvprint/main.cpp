@@ -27,11 +27,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -113,6 +115,33 @@ int run(const mrvprint::options& o) {
     return 0;
 }
 
+// The command line is read before the application object exists, so that the print mode
+// can choose it; help, version and a wrong command line end here with their status.
+std::optional<int> read_options(int& argc, char** argv,
+                                std::optional<morv::mrvprint::options>& options) {
+    QCoreApplication app(argc, argv);
+    morv::cli::install_translation(app);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    morv::cli::command_line line = morv::mrvprint::print_command_line();
+    if (const auto status = line.parse(QCoreApplication::arguments().mid(1), out, err))
+        return status;
+    QString problem;
+    options = morv::mrvprint::options_of(line, problem);
+    if (!options)
+        return line.wrong(err, problem); // exit 2, told apart from a failed print
+    return std::nullopt;
+}
+
+// Mode 2 paints pages and needs fonts, never a window: a QGuiApplication is enough, and
+// Qt refuses any widget without a QApplication. The preview (mode 0) and the print dialog
+// (mode 1) are windows.
+std::unique_ptr<QGuiApplication> make_application(int& argc, char** argv, int mode) {
+    if (mode == 2)
+        return std::make_unique<QGuiApplication>(argc, argv);
+    return std::make_unique<QApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -121,20 +150,13 @@ int main(int argc, char** argv) {
                          !qEnvironmentVariableIsEmpty("DISPLAY") ||
                          !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     morv::cli::use_offscreen_without_display();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("MORVANE"));
-    morv::cli::install_translation(app);
-    morv::set_ui(std::make_unique<morv::ConsoleInteraction>());
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    morv::cli::command_line line = morv::mrvprint::print_command_line();
-    if (const auto status = line.parse(QApplication::arguments().mid(1), out, err))
+    std::optional<morv::mrvprint::options> options;
+    if (const auto status = read_options(argc, argv, options))
         return *status;
-    QString problem;
-    const auto options = morv::mrvprint::options_of(line, problem);
-    if (!options)
-        return line.wrong(err, problem); // exit 2, told apart from a failed print
-    // The preview (mode 0) and the print dialog (mode 1) are windows.
+    const auto app = make_application(argc, argv, options->mode);
+    QCoreApplication::setApplicationName(QStringLiteral("MORVANE"));
+    morv::cli::install_translation(*app);
+    morv::set_ui(std::make_unique<morv::ConsoleInteraction>());
     if (options->mode != 2) {
         if (!display) {
             say(print_text::tr("La modalità %1 mostra una finestra e richiede uno schermo "

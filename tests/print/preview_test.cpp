@@ -2,8 +2,9 @@
 
 #include "pagination_demo_fixture.h"
 
-#include "print_ui/print_window.h"
 #include "print/report_connection.h"
+#include "print_testing.h"
+#include "print_ui/print_window.h"
 #include "testkit/param_names.h"
 
 #include <QApplication>
@@ -315,6 +316,28 @@ protected:
     QProcess xvfb;
     QProcess host;
 };
+
+// Mode 2 needs neither a screen nor a platform variable: the host paints its pages on a
+// QGuiApplication, where a widget would stop the process, and chooses offscreen itself.
+TEST_F(PreviewFromThePrintHost, ModeTwoPrintsWithoutADisplayOrAWindow) {
+    const QProcessEnvironment env = environment();
+    ASSERT_FALSE(env.contains(QStringLiteral("QT_QPA_PLATFORM")));
+    ASSERT_FALSE(env.contains(QStringLiteral("DISPLAY")));
+    const QString pdf = dir + QStringLiteral("/fatture.pdf");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(MRVPRINT_PATH),
+            {QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-o"), pdf,
+             QStringLiteral("-c"),
+             QStringLiteral("DATABASE NAME=") + dir + QStringLiteral("/fatture.db"),
+             dir + QStringLiteral("/fatture.MRV")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+    EXPECT_GE(pdfinfo(pdf).pages, 1) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("QWidget"))) << err.toStdString();
+}
 
 struct window_mode_case {
     int mode;
