@@ -11,8 +11,12 @@
 
 namespace morv::report_building {
 
-inline int px_x(double cm) { return int(misure_round(cm / 2.54 * design_ppi_x())); }
-inline int px_y(double cm) { return int(misure_round(cm / 2.54 * design_ppi_y())); }
+inline int px_x(double cm) {
+    return design_scale().x(cm);
+}
+inline int px_y(double cm) {
+    return design_scale().y(cm);
+}
 
 // Appends section count + 1 under `parent` on logical page 1.
 inline cl_sezione& add_section(cl_logical_page& page, int parent, const QString& name) {

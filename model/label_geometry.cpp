@@ -1,5 +1,6 @@
 #include "label_geometry.h"
 
+#include "device_scale.h"
 #include "jobs.h"
 #include "misure.h"
 #include "platform/printer_port.h"
@@ -17,7 +18,8 @@ QString one_decimal(double value) {
 
 double label_sheet_width_cm(int p) {
     const cl_logical_page& page = logical_page(p);
-    return (misure().labels_gap_x + page.page_width) * misure().lab_per_row + page.current_profile().margin_left;
+    return (misure().labels_gap_x + page.page_width) * misure().lab_per_row +
+           page.current_profile().margin_left;
 }
 
 double label_sheet_height_cm(int p) {
@@ -43,22 +45,27 @@ bool check_label_sheet(int p) {
     if (!too_wide && !too_tall)
         return true;
 
-    auto printer_cm = [](int px, int dpi) { return dpi > 0 ? px * 25.4 / dpi / 10 : 0.0; };
+    auto printer_cm = [](int px, int dpi) {
+        return dpi > 0 ? device_scale{double(dpi), double(dpi)}.x_to_cm(px) : 0.0;
+    };
     QString text;
     if (too_wide)
-        text += QStringLiteral("La pagina fisica di stampa (larga ") + one_decimal(printer_cm(printable_w, dpi_x)) +
-                QStringLiteral(" cm) è più stretta della stampa che si vuole eseguire (") + one_decimal(needed_w) +
-                QStringLiteral(" cm).") + QStringLiteral("\r\n\r\n");
+        text += QStringLiteral("La pagina fisica di stampa (larga ") +
+                one_decimal(printer_cm(printable_w, dpi_x)) +
+                QStringLiteral(" cm) è più stretta della stampa che si vuole eseguire (") +
+                one_decimal(needed_w) + QStringLiteral(" cm).") + QStringLiteral("\r\n\r\n");
     if (too_tall)
-        text += QStringLiteral("La pagina fisica di stampa (alta ") + one_decimal(printer_cm(printable_h, dpi_y)) +
-                QStringLiteral(" cm) è più corta della stampa che si vuole eseguire (") + one_decimal(needed_h) +
-                QStringLiteral(" cm).") + QStringLiteral("\r\n\r\n");
+        text += QStringLiteral("La pagina fisica di stampa (alta ") +
+                one_decimal(printer_cm(printable_h, dpi_y)) +
+                QStringLiteral(" cm) è più corta della stampa che si vuole eseguire (") +
+                one_decimal(needed_h) + QStringLiteral(" cm).") + QStringLiteral("\r\n\r\n");
     text += QStringLiteral("Vuoi proseguire ugualmente?");
     if (show_message(text, job_caption(), mb::yes_no_cancel | mb::icon_question) == answer::yes)
         return true;
-    show_message(QStringLiteral("Correggi le caratteristiche dell'etichetta in stampa, oppure modifica le "
-                                "caratteristiche della stampante (sul pannello di controllo)"),
-                 job_caption(), mb::icon_error);
+    show_message(
+        QStringLiteral("Correggi le caratteristiche dell'etichetta in stampa, oppure modifica le "
+                       "caratteristiche della stampante (sul pannello di controllo)"),
+        job_caption(), mb::icon_error);
     return false;
 }
 

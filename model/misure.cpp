@@ -1,8 +1,11 @@
 #include "misure.h"
 
+#include "device_scale.h"
+
 #include "platform/printer_port.h"
 #include "support/error_messages.h"
 #include "support/interaction.h"
+#include "support/units.h"
 
 #include <QPaintDevice>
 
@@ -12,7 +15,6 @@
 namespace morv {
 
 namespace {
-constexpr double cm_per_inch = 2.54;
 bool g_printers_installed = false;
 bool g_printers_counted = false;
 } // namespace
@@ -70,8 +72,9 @@ void Tmisure::read_printer(const QString& printer_name) {
     printer_dpi_y = port.dpi_y();
     const QSize page = port.physical_page_px();
     if (printer_dpi_x > 0 && printer_dpi_y > 0) {
-        printer_paper_width = int(misure_round(double(page.width()) / printer_dpi_x * cm_per_inch * 100));
-        printer_paper_height = int(misure_round(double(page.height()) / printer_dpi_y * cm_per_inch * 100));
+        const device_scale printer{double(printer_dpi_x), double(printer_dpi_y)};
+        printer_paper_width = int(misure_round(printer.x_to_cm(page.width()) * 100));
+        printer_paper_height = int(misure_round(printer.y_to_cm(page.height()) * 100));
     }
 }
 
@@ -114,13 +117,27 @@ Tmisure& misure() {
     return instance;
 }
 
-int cm_to_screen_x(double cm) { return int(misure_round(cm / cm_per_inch * misure().screen_ppi_x)); }
-int cm_to_screen_y(double cm) { return int(misure_round(cm / cm_per_inch * misure().screen_ppi_y)); }
-int cm_to_printer_x(double cm) { return int(misure_round(cm / cm_per_inch * misure().printer_dpi_x)); }
-int cm_to_printer_y(double cm) { return int(misure_round(cm / cm_per_inch * misure().printer_dpi_y)); }
-double screen_x_to_cm(double pixels) { return pixels / misure().screen_ppi_x * cm_per_inch; }
-double screen_y_to_cm(double pixels) { return pixels / misure().screen_ppi_y * cm_per_inch; }
-double printer_y_to_cm(double pixels) { return pixels / misure().printer_dpi_y * cm_per_inch; }
+int cm_to_screen_x(double cm) {
+    return screen_scale().x(cm);
+}
+int cm_to_screen_y(double cm) {
+    return screen_scale().y(cm);
+}
+int cm_to_printer_x(double cm) {
+    return printer_scale().x(cm);
+}
+int cm_to_printer_y(double cm) {
+    return printer_scale().y(cm);
+}
+double screen_x_to_cm(double pixels) {
+    return screen_scale().x_to_cm(pixels);
+}
+double screen_y_to_cm(double pixels) {
+    return screen_scale().y_to_cm(pixels);
+}
+double printer_y_to_cm(double pixels) {
+    return printer_scale().y_to_cm(pixels);
+}
 
 void count_installed_printers() {
     g_printers_installed = !printer_port().printers().isEmpty();
@@ -136,9 +153,13 @@ bool printers_installed(bool show) {
     return g_printers_installed;
 }
 
-double textmode_line_height_cm(int lpi) { return lpi > 0 ? cm_per_inch / lpi : 0; }
+double textmode_line_height_cm(int lpi) {
+    return lpi > 0 ? cm_per_inch / lpi : 0;
+}
 
-double textmode_screen_char_width(int cpi) { return cpi > 0 ? misure().screen_ppi_x / cpi : 0; }
+double textmode_screen_char_width(int cpi) {
+    return cpi > 0 ? misure().screen_ppi_x / cpi : 0;
+}
 
 int textmode_screen_char_width_rounded(int cpi) {
     return int(misure_round(textmode_screen_char_width(cpi)));
@@ -160,6 +181,8 @@ int printpixel2colonne(int pixels, int cpi) {
     return w > 0 ? pixels / w : 0;
 }
 
-int text_only_video_font_ppi(double value) { return int(misure_round(value)); }
+int text_only_video_font_ppi(double value) {
+    return int(misure_round(value));
+}
 
 } // namespace morv

@@ -7,6 +7,7 @@
 #include "support/error_messages.h"
 #include "support/interaction.h"
 #include "support/system_utils.h"
+#include "support/units.h"
 #include "value_checks.h"
 
 #include <cmath>
@@ -297,7 +298,7 @@ bool apply_section_settings(int i, const section_settings& in) {
     }
     g.set_modified(true);
     if (g.textmode_cpi > 0)
-        g.textmode_columns = int(std::trunc(page.page_width / 2.54 * g.textmode_cpi));
+        g.textmode_columns = int(std::trunc(page.page_width / cm_per_inch * g.textmode_cpi));
     s.close_query();
     fit_objects_into_section(page, 0);
     fit_objects_into_page_width(page);

@@ -1,5 +1,6 @@
 #include "print_units.h"
 
+#include "model/device_scale.h"
 #include "model/misure.h"
 
 #include <QImage>
@@ -26,13 +27,10 @@ int to_int(double v) {
     return int(misure_round(v));
 }
 
-int dots_per_meter(double ppi) {
-    return int(misure_round(ppi / 0.0254));
-}
-
 // A one-pixel image whose density makes fonts resolve as on the real device.
 const QImage& density_image(QImage& image, double ppi_x, double ppi_y) {
-    const int dx = dots_per_meter(ppi_x), dy = dots_per_meter(ppi_y);
+    const device_scale density{ppi_x, ppi_y};
+    const int dx = density.dots_per_metre_x(), dy = density.dots_per_metre_y();
     if (image.isNull() || image.dotsPerMeterX() != dx || image.dotsPerMeterY() != dy) {
         image = QImage(1, 1, QImage::Format_ARGB32);
         image.setDotsPerMeterX(dx);
@@ -51,6 +49,14 @@ double design_ppi_x() {
 double design_ppi_y() {
     const Tmisure& m = misure();
     return m.screen_ppi_y > 0 ? m.screen_ppi_y : default_ppi;
+}
+
+device_scale design_scale() {
+    return {design_ppi_x(), design_ppi_y()};
+}
+
+device_scale preview_scale() {
+    return {design_ppi_x() * zoom(), design_ppi_y() * zoom()};
 }
 
 int design_to_printer_x(double design) {

@@ -3,6 +3,8 @@
 // designer's density (the measures' screen density); preview pixels are design pixels
 // scaled by the measures' zoom; printer pixels follow the printer's density.
 
+#include "model/device_scale.h"
+
 class QFont;
 class QPaintDevice;
 
@@ -24,5 +26,8 @@ const QPaintDevice& printer_density_device();
 // The design density the measures give (96 when no screen has been measured yet).
 double design_ppi_x();
 double design_ppi_y();
+// The design density, and the preview density (the design density times the zoom).
+device_scale design_scale();
+device_scale preview_scale();
 
 } // namespace morv

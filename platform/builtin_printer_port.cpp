@@ -1,6 +1,7 @@
 #include "builtin_printer_port.h"
 
 #include "support/errors.h"
+#include "support/units.h"
 
 #include <cmath>
 
@@ -8,7 +9,7 @@ namespace morv {
 
 namespace {
 int tenth_mm_to_px(int tenth_mm, int dpi) {
-    return static_cast<int>(std::lround(tenth_mm / 254.0 * dpi));
+    return static_cast<int>(std::lround(tenth_mm / (cm_per_inch * 100) * dpi));
 }
 // A printable margin of about 4 mm on each side, as a typical laser printer has.
 constexpr int margin_tenth_mm = 42;

@@ -1,6 +1,7 @@
 #include "spooler_cups.h"
 
 #include "support/errors.h"
+#include "support/units.h"
 
 #include <QFile>
 
@@ -92,7 +93,7 @@ SpoolerResolution parse_resolution(const QString& text) {
     QString t = text.trimmed().toLower();
     double factor = 1;
     if (t.endsWith(QLatin1String("dpcm"))) {
-        factor = 2.54;
+        factor = cm_per_inch;
         t.chop(4);
     } else if (t.endsWith(QLatin1String("dpi"))) {
         t.chop(3);
@@ -113,8 +114,8 @@ void read_resolutions(cups_dest_t* dest, cups_dinfo_t* dinfo, DestinationInfo& i
         ipp_res_t units = IPP_RES_PER_INCH;
         int x = ippGetResolution(supported, i, &y, &units);
         if (units == IPP_RES_PER_CM) {
-            x = int(x * 2.54 + 0.5);
-            y = int(y * 2.54 + 0.5);
+            x = int(x * cm_per_inch + 0.5);
+            y = int(y * cm_per_inch + 0.5);
         }
         if (x > 0 && y > 0)
             info.resolutions << SpoolerResolution{x, y};

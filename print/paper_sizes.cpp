@@ -2,6 +2,7 @@
 
 #include "model/misure.h"
 #include "support/debug_log.h"
+#include "support/units.h"
 
 #include <array>
 #include <cstdlib>
@@ -74,7 +75,7 @@ const PaperCode* find_code(int code, bool& rotated) {
 
 int to_tenth_mm(const PaperCode& entry, double value) {
     if (entry.unit == Unit::inch)
-        return int(misure_round(value * 2.54 * 100));
+        return int(misure_round(value * cm_per_inch * 100));
     return int(value * 10);
 }
 

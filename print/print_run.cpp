@@ -15,6 +15,7 @@
 
 #include "data/run_hooks.h"
 #include "data/sql_scripts.h"
+#include "model/device_scale.h"
 #include "model/globale.h"
 #include "model/jobs.h"
 #include "model/logical_page.h"
@@ -628,8 +629,9 @@ bool report_print_run::save_images(int first, int last, const QString& chosen, i
             const cl_logical_page& lp = the_job().page(logical);
             QImage image(std::max(1, cm_to_printer_x(lp.page_width + 2)),
                          std::max(1, cm_to_printer_y(lp.page_height() + 2)), QImage::Format_RGB32);
-            image.setDotsPerMeterX(int(dpi / 0.0254));
-            image.setDotsPerMeterY(int(dpi / 0.0254));
+            const device_scale density{double(dpi), double(dpi)};
+            image.setDotsPerMeterX(density.dots_per_metre_x());
+            image.setDotsPerMeterY(density.dots_per_metre_y());
             image.fill(Qt::white);
             {
                 QPainter painter(&image);

@@ -3,6 +3,7 @@
 #include "printer_document.h"
 #include "printer_errors.h"
 
+#include "model/device_scale.h"
 #include "model/misure.h"
 #include "support/debug_log.h"
 
@@ -216,8 +217,9 @@ void TPrinter::create_information_context() {
     if (geometry_->dpi_x <= 0 || geometry_->dpi_y <= 0)
         throw EPrinter(printer_text::not_valid());
     measure_ = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
-    measure_.setDotsPerMeterX(int(std::lround(geometry_->dpi_x / 0.0254)));
-    measure_.setDotsPerMeterY(int(std::lround(geometry_->dpi_y / 0.0254)));
+    const device_scale density{double(geometry_->dpi_x), double(geometry_->dpi_y)};
+    measure_.setDotsPerMeterX(density.dots_per_metre_x());
+    measure_.setDotsPerMeterY(density.dots_per_metre_y());
     state_ = State::information_context;
 }
 
@@ -265,7 +267,8 @@ int TPrinter::GetPixelsPerInchY() {
 int TPrinter::GetPaperHeight() {
     if (cache_.paper_height == 0) {
         const DeviceGeometry& g = GetHandle();
-        cache_.paper_height = int(misure_round(double(g.physical_height) / g.dpi_y * 2.54 * 100));
+        cache_.paper_height = int(misure_round(
+            device_scale{double(g.dpi_x), double(g.dpi_y)}.y_to_cm(g.physical_height) * 100));
     }
     return cache_.paper_height;
 }
@@ -273,7 +276,8 @@ int TPrinter::GetPaperHeight() {
 int TPrinter::GetPaperWidth() {
     if (cache_.paper_width == 0) {
         const DeviceGeometry& g = GetHandle();
-        cache_.paper_width = int(misure_round(double(g.physical_width) / g.dpi_x * 2.54 * 100));
+        cache_.paper_width = int(misure_round(
+            device_scale{double(g.dpi_x), double(g.dpi_y)}.x_to_cm(g.physical_width) * 100));
     }
     return cache_.paper_width;
 }

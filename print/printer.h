@@ -12,6 +12,7 @@
 
 #include "platform/printer_port.h"
 #include "platform/spooler.h"
+#include "support/units.h"
 
 #include <QImage>
 #include <QStringList>
@@ -161,10 +162,10 @@ TPrinter& reset_printer();
 
 // Centimetres and inches.
 inline double cm_to_inch(double cm) {
-    return cm / 2.54;
+    return cm / cm_per_inch;
 }
 inline double inch_to_cm(double inch) {
-    return inch * 2.54;
+    return inch * cm_per_inch;
 }
 
 } // namespace morv

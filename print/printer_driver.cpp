@@ -3,6 +3,7 @@
 #include "paper_sizes.h"
 
 #include "model/misure.h"
+#include "support/units.h"
 
 #include <cstdlib>
 
@@ -10,7 +11,7 @@ namespace morv {
 
 namespace {
 
-constexpr int hmm_per_inch = 2540; // hundredths of a millimetre
+constexpr double hmm_per_inch = cm_per_inch * 1000; // hundredths of a millimetre
 constexpr int fallback_dpi = 300;
 constexpr int bin_name_length = 24;
 

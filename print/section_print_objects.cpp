@@ -13,12 +13,6 @@ namespace morv {
 
 namespace {
 
-constexpr double cm_per_inch = 2.54;
-
-double zoom() {
-    return misure().zoom > 0 ? misure().zoom : 1;
-}
-
 bool is_frame_or_line(const cl_logical_page& page, int value) {
     if (cl_section_print_objects::is_child(value))
         return false;
@@ -29,11 +23,11 @@ bool is_frame_or_line(const cl_logical_page& page, int value) {
 } // namespace
 
 int cm_to_preview_px(double cm) {
-    return int(misure_round(cm / cm_per_inch * design_ppi_y() * zoom()));
+    return preview_scale().y(cm);
 }
 
 double preview_px_to_cm(double px) {
-    return px / zoom() / design_ppi_y() * cm_per_inch;
+    return preview_scale().y_to_cm(px);
 }
 
 void cl_section_print_objects::clear() {

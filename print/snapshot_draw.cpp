@@ -24,7 +24,7 @@ int to_target_y(double cm, bool preview) {
 }
 
 int cm_to_design(double cm) {
-    return int(misure_round(cm / 2.54 * design_ppi_y()));
+    return design_scale().y(cm);
 }
 
 void draw_section_graphics(cl_logical_page& page, const cl_print_section& copy,

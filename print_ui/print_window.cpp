@@ -297,23 +297,24 @@ void Tdlg_print_report::refresh_title() {
 
 QSize Tdlg_print_report::paper_size_px(int logical, double factor) const {
     // Tenths of a millimetre: the report's fixed size, else the printer's paper.
-    double width_mm = g_.phisical_page_width / 10.0, height_mm = g_.phisical_page_height / 10.0;
-    if (width_mm <= 0 || height_mm <= 0) {
+    double width_cm = g_.phisical_page_width / 100.0, height_cm = g_.phisical_page_height / 100.0;
+    if (width_cm <= 0 || height_cm <= 0) {
         TPrinter& printer = Printer();
         const QSize paper = printer.physical_page_px();
-        const int dx = std::max(printer.dpi_x(), 1), dy = std::max(printer.dpi_y(), 1);
-        width_mm = paper.width() * 25.4 / dx;
-        height_mm = paper.height() * 25.4 / dy;
-        if (width_mm <= 0 || height_mm <= 0) {
-            width_mm = 210;
-            height_mm = 297;
+        const device_scale density{double(std::max(printer.dpi_x(), 1)),
+                                   double(std::max(printer.dpi_y(), 1))};
+        width_cm = density.x_to_cm(paper.width());
+        height_cm = density.y_to_cm(paper.height());
+        if (width_cm <= 0 || height_cm <= 0) {
+            width_cm = 21;
+            height_cm = 29.7;
         }
     }
     const bool landscape = logical && the_job().page(logical).landscape;
-    if (landscape != (width_mm > height_mm))
-        std::swap(width_mm, height_mm);
-    return {int(misure_round(width_mm / 25.4 * design_ppi_x() * factor)),
-            int(misure_round(height_mm / 25.4 * design_ppi_y() * factor))};
+    if (landscape != (width_cm > height_cm))
+        std::swap(width_cm, height_cm);
+    const device_scale shown{design_ppi_x() * factor, design_ppi_y() * factor};
+    return {shown.x(width_cm), shown.y(height_cm)};
 }
 
 QImage Tdlg_print_report::render_page(int n, double factor) {
