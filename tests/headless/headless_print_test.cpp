@@ -5,10 +5,12 @@
 #include "apps/cli/process_setup.h"
 #include "model/globale.h"
 #include "model/jobs.h"
+#include "print/print_ports.h"
 #include "print/print_run.h"
 #include "print/printer.h"
 #include "print/report_engine.h"
 #include "print/start_printing.h"
+#include "support/console_interaction.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -16,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace morv {
 namespace {
@@ -27,6 +31,32 @@ QString run_program(const QString& program, const QStringList& args) {
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }
+
+int pdf_pages(const QString& pdf) {
+    const QString info = run_program(QStringLiteral("pdfinfo"), {pdf});
+    for (const QString& line : info.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return 0;
+}
+
+// Answers the print dialog's port as a script: the pages offered are noted, page 1 chosen.
+class print_dialog_script : public ConsoleInteraction {
+public:
+    bool ask(window_request& request) override {
+        auto* dialog = dynamic_cast<print_dialog_request*>(&request);
+        if (!dialog)
+            return false;
+        ++asked;
+        offered_pages = dialog->args.page_count;
+        dialog->args.first_page = 1;
+        dialog->args.last_page = 1;
+        dialog->print = true;
+        return true;
+    }
+    int asked = 0;
+    int offered_pages = 0;
+};
 
 bool widgets_loaded() {
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -53,31 +83,57 @@ protected:
         ASSERT_TRUE(demo.waitForFinished(60000));
         ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
     }
+    struct printed {
+        int status = 0;
+        QStringList files;
+    };
+    // Loads the report from its file and prints it in a mode on the built-in printer.
+    printed print(int mode) {
+        install_report_engine();
+        designer_process_startup();
+        printed p;
+        {
+            Tglobale g(globale_host::runtime);
+            EXPECT_TRUE(g.load_report(report, QString()));
+            g.printer_main = QStringLiteral("Morvane PDF");
+            // The printer of the process lists every document it wrote: this print's are new.
+            const qsizetype before = Printer().written_files().size();
+            p.status = start_printing(&g, true, mode);
+            p.files = Printer().written_files().mid(before);
+        }
+        shut_down_report_engine();
+        return p;
+    }
+
     QTemporaryDir dir;
     QString report;
 };
 
 TEST_F(HeadlessPrint, TheDemoReportPrintsIntoAPdfWithoutWidgets) {
     EXPECT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
-    install_report_engine();
-    designer_process_startup();
-    int status = 0;
-    QStringList written;
-    {
-        Tglobale g(globale_host::runtime);
-        ASSERT_TRUE(g.load_report(report, QString()));
-        g.printer_main = QStringLiteral("Morvane PDF");
-        status = start_printing(&g, true, 2);
-        written = Printer().written_files();
-    }
-    shut_down_report_engine();
-    EXPECT_EQ(status, print_status::done);
-    ASSERT_EQ(written.size(), 1);
+    const printed p = print(2);
+    EXPECT_EQ(p.status, print_status::done);
+    ASSERT_EQ(p.files.size(), 1);
     const QString text =
         run_program(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), written.front(), QStringLiteral("-")});
+                    {QStringLiteral("-layout"), p.files.front(), QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Fattura N."))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Pagina 1 di"))) << text.toStdString();
+    EXPECT_GE(pdf_pages(p.files.front()), 2);
+    EXPECT_FALSE(widgets_loaded());
+}
+
+// Mode 1 asks for the print dialog through its port; without any window a script answers.
+TEST_F(HeadlessPrint, ThePrintDialogsPortIsAnsweredWithoutAWindow) {
+    auto script = std::make_unique<print_dialog_script>();
+    print_dialog_script& answered = *script;
+    const ScopedInteraction scripted(std::move(script));
+    const printed p = print(1);
+    EXPECT_EQ(p.status, print_status::done);
+    EXPECT_EQ(answered.asked, 1);
+    EXPECT_GE(answered.offered_pages, 2);
+    ASSERT_EQ(p.files.size(), 1);
+    EXPECT_EQ(pdf_pages(p.files.front()), 1);
     EXPECT_FALSE(widgets_loaded());
 }
 
