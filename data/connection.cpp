@@ -3,6 +3,8 @@
 #include "odbc_log_file.h"
 #include "report_database.h"
 
+#include "support/errors.h"
+
 namespace morv {
 
 connection::connection() : db_(QString(), QString()) {
@@ -39,7 +41,7 @@ void connection::sync_database_name() noexcept {
         return;
     try {
         db_.set_database_name(database_name);
-    } catch (...) {
+    } catch (const Error&) {
         // Another database holds the name: this one keeps its previous name until the
         // other lets it go.
     }

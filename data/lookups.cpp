@@ -2,6 +2,8 @@
 
 #include "query.h"
 
+#include "support/errors.h"
+
 namespace morv {
 
 namespace {
@@ -26,7 +28,9 @@ QString lookup_value(const QString& database_name, const QString& sql, const QSt
         if (found)
             *found = true;
         return value;
-    } catch (...) {
+    } catch (const Error&) {
+        // A look-up answers "nothing found" for any failure of the database: its callers
+        // (questions, formulas, the free query window) show an empty value instead.
         return {};
     }
 }
@@ -61,7 +65,8 @@ bool lookup_list(const QString& database_name, const QString& sql, const QString
                 values.append(column_of(query, column).as_text());
         list = values;
         return true;
-    } catch (...) {
+    } catch (const Error&) {
+        // As above: the caller sees that the list could not be made.
         return false;
     }
 }

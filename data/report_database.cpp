@@ -141,7 +141,9 @@ void check_report_database() {
         return;
     try {
         report->database().execute(QStringLiteral("SELECT 1"));
-    } catch (...) {
+    } catch (const Error&) {
+        // The probe's failure is the answer: the connection is broken and is made again
+        // when next needed (that attempt reports its own failure).
         close_report_database();
     }
 }

@@ -427,7 +427,9 @@ bool Tglobale::select_report_printer(const QString& requested) {
             name = printer_alt;
         port.select_printer(name);
         return true;
-    } catch (...) {
+    } catch (const Error&) {
+        // Only without the print layer (whose selector reports the failure): the model
+        // alone can say whether the printer was selected, not show why.
         return false;
     }
 }

@@ -45,8 +45,9 @@ void Tmisure::reset(const QPaintDevice* device, const QString& printer_name) {
     if (printers_installed(false)) {
         try {
             read_printer(printer_name);
-        } catch (...) {
-            // A printer that cannot be read leaves the densities as they were.
+        } catch (const Error&) {
+            // A printer that cannot be read leaves the densities as they were; the print
+            // that needs it reports the printer's failure when it selects it.
         }
     }
     if (device)

@@ -209,6 +209,21 @@ bool report_print_run::paginate_steps(bool with_questions, int& total) {
     return true;
 }
 
+// The closing scripts show their own failures; one that reaches here unshown is shown as
+// theirs. Either way the run goes on.
+void report_print_run::run_closing_scripts() {
+    if (!report_scripts())
+        return;
+    try {
+        report_scripts()(false);
+    } catch (const Abandon&) {
+        // Already shown (or cancelled by the user).
+    } catch (const Error&) {
+        show_error(QStringLiteral("Errore durante l'esecuzione d'uno script SQL conclusivo"),
+                   job_caption());
+    }
+}
+
 bool report_print_run::paginate(bool with_questions) {
     for (auto& list : pages_)
         list.clear();
@@ -237,13 +252,7 @@ bool report_print_run::paginate(bool with_questions) {
         show_message(QStringLiteral("Stampa fallita"), job_caption(), mb::icon_error);
         return false;
     }
-    if (report_scripts()) {
-        try {
-            report_scripts()(false);
-        } catch (const Abandon&) {
-        } catch (const Error&) {
-        }
-    }
+    run_closing_scripts();
     debug_log_close();
     records_read_ = total;
     page_count_ = the_job().highest_physical_page();

@@ -107,6 +107,7 @@ public:
 private:
     bool paginate_steps(bool with_questions, int& total_pages);
     void prepare_variables(bool with_questions);
+    void run_closing_scripts();
     void build_index();
     QString page_tray(int logical) const;
     // The steps of print_range.

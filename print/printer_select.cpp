@@ -72,6 +72,20 @@ report_settings* current_report() {
     return globale_if_any();
 }
 
+namespace {
+
+// "Impossibile selezionare la stampante", once for the same printer in a row.
+void report_selection_failure(const QString& name) {
+    std::optional<QString>& reported = remembered().reported_failure;
+    if (reported && reported->compare(name, Qt::CaseInsensitive) == 0)
+        return;
+    show_message(QStringLiteral("Impossibile selezionare la stampante <%1>").arg(name),
+                 printer_caption, mb::icon_error);
+    reported = name;
+}
+
+} // namespace
+
 bool select_printer(const QString& requested, bool show_errors, const report_settings* report) {
     TPrinter& printer = Printer();
     const QString name = is_default_entry(requested) ? remembered_default_printer() : requested;
@@ -104,17 +118,13 @@ bool select_printer(const QString& requested, bool show_errors, const report_set
         misure().read_printer(QString());
         remembered().reported_failure.reset();
         return true;
-    } catch (...) {
-        std::optional<QString>& reported = remembered().reported_failure;
-        if (show_errors && !(reported && reported->compare(name, Qt::CaseInsensitive) == 0)) {
-            show_message(QStringLiteral("Impossibile selezionare la stampante <%1>").arg(name),
-                         printer_caption, mb::icon_error);
-            reported = name;
-        }
+    } catch (const Error&) {
+        if (show_errors)
+            report_selection_failure(name);
         try {
             if (previous >= 0)
                 printer.SetPrinterIndex(previous);
-        } catch (...) {
+        } catch (const Error&) {
             // Going back is best effort: the failure was already reported.
         }
         return false;
@@ -148,7 +158,9 @@ bool select_report_printer(const QString& requested, const report_settings* repo
             installed(printer, report->printer_alt))
             name = report->printer_alt;
         return select_printer(name, true, report);
-    } catch (...) {
+    } catch (const Error&) {
+        // The printer layer itself failed (no printer to ask): said as a failed selection.
+        report_selection_failure(requested);
         return false;
     }
 }
@@ -170,7 +182,7 @@ bool apply_orientation_and_tray(bool landscape, int bin) {
         if (!printer.device_mode())
             throw EPrinter(printer_text::not_valid());
         return true;
-    } catch (...) {
+    } catch (const Error&) {
         show_message(QStringLiteral("Errore durante l'impostazione avanzata della stampante"),
                      printer_caption, mb::icon_error);
         return false;

@@ -24,6 +24,7 @@ public:
         try {
             restore_design_pictures();
         } catch (...) {
+            // A destructor must not throw while the print's own failure unwinds.
         }
     }
 };
@@ -33,10 +34,7 @@ public:
 int start_printing(Tglobale* given, bool without_selection, int mode) {
     (void)without_selection; // only label runs read it
     Tglobale& g = given ? *given : globale();
-    try {
-        objects_manager().deselect_all();
-    } catch (...) {
-    }
+    objects_manager().deselect_all();
     design_pictures_kept pictures;
     if (!g.select_report_printer(g.printer_main))
         return 0;

@@ -31,6 +31,7 @@ QString current_exception_text() {
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
+        // The reporter itself: an exception of no known type is still named.
         return QStringLiteral("Eccezione sconosciuta");
     }
 }
@@ -51,10 +52,10 @@ void write_error_log_entry(const QString& text) {
         QFile file(error_log_path());
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
             return;
-        const QString entry =
-            QStringLiteral("=== ") + log_timestamp(QDateTime::currentDateTime(), false) +
-            QStringLiteral(" ===================\n") + log_lines(masked_text(text)) +
-            QLatin1Char('\n');
+        const QString entry = QStringLiteral("=== ") +
+                              log_timestamp(QDateTime::currentDateTime(), false) +
+                              QStringLiteral(" ===================\n") +
+                              log_lines(masked_text(text)) + QLatin1Char('\n');
         file.write(entry.toUtf8());
     } catch (...) {
         // The entry is lost; the dialog still follows.
@@ -69,6 +70,7 @@ int show_error(const QString& message, const QString& caption, unsigned flags) {
     try {
         return ui().error_dialog(text, masked_text(caption), flags);
     } catch (...) {
+        // The dialog could not be made or shown: the same text in a plain message box.
         return show_message(text, caption, flags);
     }
 }

@@ -135,6 +135,27 @@ TEST_F(Pagination, AnAllEmptyReportSaysThereIsNothingToPrint) {
     EXPECT_EQ(run->page_count(), 0);
 }
 
+TEST_F(Pagination, AClosingScriptFailureThatReachesTheDriverIsShownAndTheRunGoesOn) {
+    pages_of_one_line(1);
+    line_on(1);
+    auto& scripts = report_print_run::report_scripts();
+    struct restore {
+        std::function<void(bool)>& hook;
+        std::function<void(bool)> kept;
+        ~restore() { hook = kept; }
+    } restored{scripts, scripts};
+    scripts = [](bool pre) {
+        if (!pre)
+            throw Error(QStringLiteral("tabella assente"));
+    };
+    ASSERT_TRUE(paginate());
+    EXPECT_EQ(run->page_count(), 1);
+    EXPECT_EQ(
+        script().texts(),
+        QStringList{QStringLiteral(
+            "Errore durante l'esecuzione d'uno script SQL conclusivo\r\n\r\ntabella assente")});
+}
+
 TEST_F(Pagination, ACancelledRuntimeQuestionStopsThePagination) {
     label_obj& q = text(1, QStringLiteral("ANNO"), 1);
     q.variable_kind = variable_kinds::parameter;
