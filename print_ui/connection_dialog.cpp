@@ -7,6 +7,7 @@
 #include "data/report_database.h"
 #include "data/table.h"
 #include "model/globale.h"
+#include "model/help_topics.h"
 #include "model/jobs.h"
 #include "platform_ui/dialog_host.h"
 #include "support/error_messages.h"
@@ -30,8 +31,11 @@ namespace {
 
 const QString caption = QStringLiteral("Connessione a database");
 
+// The help pages of the installation unless a program opens help its own way.
 std::function<void(const QString&)>& help_opener() {
-    static std::function<void(const QString&)> opener;
+    static std::function<void(const QString&)> opener = [](const QString& topic) {
+        show_help_topic(topic);
+    };
     return opener;
 }
 

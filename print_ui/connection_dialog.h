@@ -3,6 +3,8 @@
 // "Parametri connessione a database" and, for label sheets, the link dialog
 // "Collegamento database <--> etichetta" between the table's fields and the variables.
 
+#include "model/help_topics.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -21,7 +23,7 @@ void set_help_topic_opener(std::function<void(const QString& topic)> opener);
 
 class connection_dialog : public QDialog {
 public:
-    static inline const QString help_topic = QStringLiteral("morvane\\parametri_connessione_DB");
+    static inline const QString help_topic = QString::fromLatin1(help_topic_connection);
 
     explicit connection_dialog(Tglobale& g, QWidget* parent = nullptr);
 

@@ -93,6 +93,7 @@ type=$(xdg-mime query filetype "$work/report-without-extension")
 [[ $type == application/x-morvane-report ]] || fail "a report named otherwise is $type"
 desktop-file-validate /usr/share/applications/morvane.desktop || fail "desktop entry"
 [[ -f /usr/share/icons/hicolor/scalable/apps/morvane.svg ]] || fail "no icon"
+[[ -f /usr/share/morvane/help/morvane/parametri_connessione_DB.htm ]] || fail "no help pages"
 
 # Manual pages and completions.
 for page in mrvprint mrvtool morvane; do
