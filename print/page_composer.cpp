@@ -145,6 +145,34 @@ bool page_composer::place_object(cl_section_print_objects& table, int i, objs_ty
     return fits;
 }
 
+// One call of place: the section, its snapshot and copy, and what the entries placed so
+// far decided.
+struct page_composer::placing {
+    int s;
+    snapshot_list::iterator p;
+    cl_print_page& page;
+    bool must_place;
+    bool keep;
+    double available;
+    double top_y;
+    cl_sezione* sec;
+    bool main;
+    int pg;
+    // Left out above the child in a continuation without reprint.
+    double shift = 0;
+    std::size_t copy_index = 0;
+    cl_section_print_objects* table = nullptr;
+    double child_heights = 0;
+    double largest = 0;
+    bool text_placed = false;
+    bool children_placed = false;
+    bool children_continue = false;
+    bool complete = true;
+    double used = 0;
+
+    cl_print_section& copy() { return page.placed[copy_index]; }
+};
+
 bool page_composer::place(int s, snapshot_list::iterator p, cl_print_page& page, bool must_place,
                           bool keep_inherited, double& used, double available, double top_y) {
     cl_sezione* sec = page_.section(s);
@@ -155,203 +183,241 @@ bool page_composer::place(int s, snapshot_list::iterator p, cl_print_page& page,
     used = 0;
     if (sec->dont_print)
         return true;
-    const bool keep = keep_inherited || sec->dont_break_fields;
-    const int child = page_.first_child(s);
-
-    // A continuation without reprint leaves out the fields above the child.
-    double shift = 0;
-    if (!main && child && continuation_level != 0 && continuation_level >= s && !sec->reprint &&
-        split_level == 0) {
-        shift = page_.section(child)->top;
-        top_y -= shift;
-        available += shift;
-    }
-
-    p->y = top_y;
-    if (p->first_page == 0 || !pending())
-        p->first_page = pg;
-    restore_values(page_, *p);
-    page.placed.push_back(*p);
-    const std::size_t copy_index = page.placed.size() - 1;
-
-    cl_section_print_objects& table = print_table(*sec);
-    double child_heights = 0;
-    double largest = 0;
-    bool text_placed = false;
-    bool children_placed = false;
-    bool children_continue = false;
-    bool complete = true;
-
-    for (int i = 1; i <= table.count && complete; ++i) {
+    placing f{.s = s,
+              .p = p,
+              .page = page,
+              .must_place = must_place,
+              .keep = keep_inherited || sec->dont_break_fields,
+              .available = available,
+              .top_y = top_y,
+              .sec = sec,
+              .main = main,
+              .pg = pg};
+    begin_section(f);
+    for (int i = 1; i <= f.table->count && f.complete; ++i) {
         check_cancel();
-        const int e = table.entry[i - 1];
-        if (cl_section_print_objects::is_child(e)) {
-            const int c = cl_section_print_objects::child_of(e);
-            cl_sezione* cs = page_.section(c);
-            int handled = 0;
-            bool stop = false;
-            auto cur = std::next(p);
-            while (cur != list_.end() && cur->section >= c) {
-                if (cur->section > c) {
-                    // A deeper snapshot without a record of the child: nothing can place it.
-                    cur = list_.erase(cur);
-                    continue;
-                }
-                const double growth = table.growth_of_entry(pg, i);
-                const double child_top = p->y + cs->top + child_heights + growth;
-                double child_available =
-                    (main ? cs->height : cs->height + (available - sec->group_height)) -
-                    child_heights;
-                if (main && growth != 0) {
-                    child_available -= growth;
-                    table.set_growth(pg, i, -growth);
-                }
-                const bool must_child =
-                    (must_place && handled == 0) || (main && child_heights == 0);
-                double used_child = 0;
-                const bool ok =
-                    place(c, cur, page, must_child, keep, used_child, child_available, child_top);
-                child_heights += used_child;
-                ++handled;
-                if (ok) {
-                    auto next = after_descendants(cur);
-                    cur = main ? list_.erase(cur, next) : next;
-                    if (main && pending())
-                        break;
-                    continue;
-                }
-                if (split_level != 0) {
-                    // The split snapshot itself gives way to its continuation; above the split
-                    // level the snapshot stays and is placed again with its fields.
-                    auto stop_at = cur->section == split_level ? std::next(cur) : cur;
-                    list_.erase(std::next(p), stop_at);
-                    complete = false;
-                    stop = true;
-                    break;
-                }
-                if (!must_place && sec->dont_break_subsections) {
-                    page.placed.erase(page.placed.begin() + long(copy_index), page.placed.end());
-                    if (p->first_page == pg)
-                        p->first_page = 0;
-                    used = 0;
-                    return false;
-                }
-                for (auto k = std::next(p); k != cur; ++k)
-                    k->remove_mark = true;
-                used = available - shift;
-                children_continue = true;
-                complete = false;
-                stop = true;
-                break;
-            }
-            double g = child_heights - cs->height;
-            if (handled > 0 && cs->fill_tutto) {
-                if (main)
-                    g = -table.growth_of_entry(pg, i);
-                else if (g < 0)
-                    g = 0;
-            }
-            table.set_growth(pg, i, g);
-            if (stop) {
-                if (!main)
-                    hide_below_child(table, i, page.placed[copy_index]);
-                break;
-            }
-            children_placed = true;
-            continue;
-        }
-
-        objs_type* o = record_at(page_, e);
-        if (!o)
-            continue;
-        const bool continuing_here = continuation_level != 0 && continuation_level >= s;
-        if (main || !continuing_here || sec->reprint || split_level != 0) {
-            if (place_object(table, i, *o, *p, available, must_place, largest)) {
-                text_placed = text_placed || o->is_text();
-                continue;
-            }
-            if (main)
-                main_section_overflow(*o);
-            if (must_place || (!keep && text_placed)) {
-                // Split the record: what is placed stays here, the rest continues.
-                save_values(page_, *p);
-                cl_print_section& copy = page.placed[copy_index];
-                save_values(page_, copy);
-                cl_print_section rest = p->continuation();
-                for (int k = 1; k <= table.count; ++k) {
-                    const int ek = table.entry[k - 1];
-                    if (cl_section_print_objects::is_child(ek))
-                        continue;
-                    cl_print_campo* in_copy = copy.value_of(ek);
-                    cl_print_campo* in_rest = rest.value_of(ek);
-                    if (!in_copy || !in_rest)
-                        continue;
-                    if (k < i) {
-                        in_rest->hidden = true;
-                    } else if (k == i) {
-                        label_obj* l = o->as_label();
-                        if (l && l->alternate) {
-                            in_rest->value = *l->alternate;
-                            in_rest->has_numeric = false;
-                            l->alternate.reset();
-                        } else {
-                            in_copy->hidden = true;
-                        }
-                    } else {
-                        in_copy->hidden = true;
-                    }
-                }
-                // The children are complete on this page: the continuation does not walk
-                // them again.
-                if (children_placed)
-                    list_.erase(std::next(p), after_descendants(p));
-                list_.insert(std::next(p), rest);
-                split_level = s;
-                complete = false;
-                break;
-            }
-            page.placed.erase(page.placed.begin() + long(copy_index), page.placed.end());
-            p->first_page = 0;
-            split_level = 0;
-            used = 0;
+        const int e = f.table->entry[i - 1];
+        const entry_outcome outcome =
+            cl_section_print_objects::is_child(e)
+                ? place_children(f, i, cl_section_print_objects::child_of(e))
+                : place_entry_object(f, i, e);
+        if (outcome == entry_outcome::withdrawn)
             return false;
-        }
-        if (cl_print_campo* v = page.placed[copy_index].value_of(e))
-            v->hidden = true;
+        if (outcome == entry_outcome::stop)
+            break;
     }
+    finish_section(f);
+    used = f.used;
+    return f.complete;
+}
 
+void page_composer::begin_section(placing& f) {
+    const int child = page_.first_child(f.s);
+    if (!f.main && child && continuation_level != 0 && continuation_level >= f.s &&
+        !f.sec->reprint && split_level == 0) {
+        f.shift = page_.section(child)->top;
+        f.top_y -= f.shift;
+        f.available += f.shift;
+    }
+    f.p->y = f.top_y;
+    if (f.p->first_page == 0 || !pending())
+        f.p->first_page = f.pg;
+    restore_values(page_, *f.p);
+    f.page.placed.push_back(*f.p);
+    f.copy_index = f.page.placed.size() - 1;
+    f.table = &print_table(*f.sec);
+}
+
+void page_composer::withdraw_copy(placing& f) {
+    f.page.placed.erase(f.page.placed.begin() + long(f.copy_index), f.page.placed.end());
+}
+
+page_composer::entry_outcome page_composer::place_children(placing& f, int i, int c) {
+    cl_sezione& cs = *page_.section(c);
+    int handled = 0;
+    bool stop = false;
+    auto cur = std::next(f.p);
+    while (cur != list_.end() && cur->section >= c) {
+        if (cur->section > c) {
+            // A deeper snapshot without a record of the child: nothing can place it.
+            cur = list_.erase(cur);
+            continue;
+        }
+        double used_child = 0;
+        const bool ok = place_child(f, i, cs, cur, handled, used_child);
+        f.child_heights += used_child;
+        ++handled;
+        if (ok) {
+            auto next = after_descendants(cur);
+            cur = f.main ? list_.erase(cur, next) : next;
+            if (f.main && pending())
+                break;
+            continue;
+        }
+        if (child_left_over(f, cur) == entry_outcome::withdrawn)
+            return entry_outcome::withdrawn;
+        stop = true;
+        break;
+    }
+    set_child_growth(f, i, cs, handled);
+    if (stop) {
+        if (!f.main)
+            hide_below_child(*f.table, i, f.copy());
+        return entry_outcome::stop;
+    }
+    f.children_placed = true;
+    return entry_outcome::next;
+}
+
+bool page_composer::place_child(placing& f, int i, const cl_sezione& cs,
+                                snapshot_list::iterator cur, int handled, double& used_child) {
+    cl_section_print_objects& table = *f.table;
+    const double growth = table.growth_of_entry(f.pg, i);
+    const double child_top = f.p->y + cs.top + f.child_heights + growth;
+    double child_available =
+        (f.main ? cs.height : cs.height + (f.available - f.sec->group_height)) - f.child_heights;
+    if (f.main && growth != 0) {
+        child_available -= growth;
+        table.set_growth(f.pg, i, -growth);
+    }
+    const bool must_child = (f.must_place && handled == 0) || (f.main && f.child_heights == 0);
+    return place(cs.number, cur, f.page, must_child, f.keep, used_child, child_available,
+                 child_top);
+}
+
+page_composer::entry_outcome page_composer::child_left_over(placing& f,
+                                                            snapshot_list::iterator cur) {
+    if (split_level != 0) {
+        // The split snapshot itself gives way to its continuation; above the split level
+        // the snapshot stays and is placed again with its fields.
+        auto stop_at = cur->section == split_level ? std::next(cur) : cur;
+        list_.erase(std::next(f.p), stop_at);
+        f.complete = false;
+        return entry_outcome::stop;
+    }
+    if (!f.must_place && f.sec->dont_break_subsections) {
+        withdraw_copy(f);
+        if (f.p->first_page == f.pg)
+            f.p->first_page = 0;
+        return entry_outcome::withdrawn;
+    }
+    for (auto k = std::next(f.p); k != cur; ++k)
+        k->remove_mark = true;
+    f.used = f.available - f.shift;
+    f.children_continue = true;
+    f.complete = false;
+    return entry_outcome::stop;
+}
+
+void page_composer::set_child_growth(placing& f, int i, const cl_sezione& cs, int handled) {
+    double g = f.child_heights - cs.height;
+    if (handled > 0 && cs.fill_tutto) {
+        if (f.main)
+            g = -f.table->growth_of_entry(f.pg, i);
+        else if (g < 0)
+            g = 0;
+    }
+    f.table->set_growth(f.pg, i, g);
+}
+
+page_composer::entry_outcome page_composer::place_entry_object(placing& f, int i, int e) {
+    objs_type* o = record_at(page_, e);
+    if (!o)
+        return entry_outcome::next;
+    const bool continuing_here = continuation_level != 0 && continuation_level >= f.s;
+    if (!f.main && continuing_here && !f.sec->reprint && split_level == 0) {
+        // A continuation without reprint leaves the fields out.
+        if (cl_print_campo* v = f.copy().value_of(e))
+            v->hidden = true;
+        return entry_outcome::next;
+    }
+    if (place_object(*f.table, i, *o, *f.p, f.available, f.must_place, f.largest)) {
+        f.text_placed = f.text_placed || o->is_text();
+        return entry_outcome::next;
+    }
+    if (f.main)
+        main_section_overflow(*o);
+    if (f.must_place || (!f.keep && f.text_placed)) {
+        split_record(f, i, *o);
+        return entry_outcome::stop;
+    }
+    withdraw_copy(f);
+    f.p->first_page = 0;
+    split_level = 0;
+    return entry_outcome::withdrawn;
+}
+
+void page_composer::split_record(placing& f, int i, objs_type& o) {
+    // What is placed stays here, the rest continues.
+    save_values(page_, *f.p);
+    cl_print_section& copy = f.copy();
+    save_values(page_, copy);
+    cl_print_section rest = f.p->continuation();
+    const cl_section_print_objects& table = *f.table;
+    for (int k = 1; k <= table.count; ++k) {
+        const int ek = table.entry[k - 1];
+        if (cl_section_print_objects::is_child(ek))
+            continue;
+        cl_print_campo* in_copy = copy.value_of(ek);
+        cl_print_campo* in_rest = rest.value_of(ek);
+        if (!in_copy || !in_rest)
+            continue;
+        if (k < i) {
+            in_rest->hidden = true;
+        } else if (k == i) {
+            label_obj* l = o.as_label();
+            if (l && l->alternate) {
+                in_rest->value = *l->alternate;
+                in_rest->has_numeric = false;
+                l->alternate.reset();
+            } else {
+                in_copy->hidden = true;
+            }
+        } else {
+            in_copy->hidden = true;
+        }
+    }
+    // The children are complete on this page: the continuation does not walk them again.
+    if (f.children_placed)
+        list_.erase(std::next(f.p), after_descendants(f.p));
+    list_.insert(std::next(f.p), rest);
+    split_level = f.s;
+    f.complete = false;
+}
+
+void page_composer::finish_section(placing& f) {
     // Snapshots marked for removal follow p directly (those between p and the one that
     // continues).
-    for (auto it = std::next(p); it != list_.end() && it->remove_mark;)
+    for (auto it = std::next(f.p); it != list_.end() && it->remove_mark;)
         it = list_.erase(it);
-    if (complete && split_level == s)
+    if (f.complete && split_level == f.s)
         split_level = 0;
 
-    cl_print_section& copy = page.placed[copy_index];
+    cl_print_section& copy = f.copy();
     save_values(page_, copy, true);
-    copy.last_page = complete ? pg : -1;
-    p->last_page = copy.last_page;
+    copy.last_page = f.complete ? f.pg : -1;
+    f.p->last_page = copy.last_page;
 
-    if (main) {
-        const auto next = std::next(p);
-        if (complete && (next == list_.end() || next->section == 1)) {
-            list_.erase(p);
-            page_.mark_record_end(pg, first_physical_page_);
+    if (f.main) {
+        const auto next = std::next(f.p);
+        if (f.complete && (next == list_.end() || next->section == 1)) {
+            list_.erase(f.p);
+            page_.mark_record_end(f.pg, first_physical_page_);
         }
-        used = 0;
+        f.used = 0;
     } else {
         if (record_script)
-            record_script(*sec);
-        continuation_level = children_continue ? s : 0;
-        if (!children_continue) {
-            const double growth = table.growth_above(pg, cm_to_preview_px(sec->group_height));
-            used = std::min(available, sec->group_height + growth) - shift;
-            if (largest - shift > used)
-                used = largest - shift + 0.1;
+            record_script(*f.sec);
+        continuation_level = f.children_continue ? f.s : 0;
+        if (!f.children_continue) {
+            const double growth =
+                f.table->growth_above(f.pg, cm_to_preview_px(f.sec->group_height));
+            f.used = std::min(f.available, f.sec->group_height + growth) - f.shift;
+            if (f.largest - f.shift > f.used)
+                f.used = f.largest - f.shift + 0.1;
         }
     }
-    copy.height = used;
-    return complete;
+    copy.height = f.used;
 }
 
 } // namespace morv

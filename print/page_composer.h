@@ -44,6 +44,25 @@ public:
                bool keep_together, double& used, double available, double top_y);
 
 private:
+    struct placing;
+    // What an entry of the print table made of the section's placing.
+    enum class entry_outcome {
+        next,     // go on with the next entry
+        stop,     // the section ends on this page (split or continued)
+        withdrawn // the section does not fit: its copy is taken off the page
+    };
+    // The steps of place.
+    void begin_section(placing& f);
+    entry_outcome place_children(placing& f, int entry_index, int child_section);
+    bool place_child(placing& f, int entry_index, const cl_sezione& child,
+                     snapshot_list::iterator record, int handled, double& used_child);
+    entry_outcome child_left_over(placing& f, snapshot_list::iterator record);
+    void set_child_growth(placing& f, int entry_index, const cl_sezione& child, int handled);
+    entry_outcome place_entry_object(placing& f, int entry_index, int object_index);
+    void split_record(placing& f, int entry_index, objs_type& object);
+    void finish_section(placing& f);
+    void withdraw_copy(placing& f);
+
     bool place_object(cl_section_print_objects& table, int i, objs_type& object,
                       const cl_print_section& p, double available, bool must_place,
                       double& largest_bottom);
