@@ -2,6 +2,7 @@
 
 #include "page_composer.h"
 #include "page_outputs.h"
+#include "page_renderer.h"
 #include "pre_sql_variables.h"
 #include "print_chain.h"
 #include "print_ports.h"
@@ -10,7 +11,6 @@
 #include "record_reading.h"
 #include "runtime_questions.h"
 #include "section_print_objects.h"
-#include "snapshot_draw.h"
 #include "text_page.h"
 
 #include "data/run_hooks.h"
@@ -299,25 +299,14 @@ std::function<void(bool pre)>& report_print_run::report_scripts() {
     return scripts;
 }
 
-void report_print_run::draw(int number, QPainter& painter, bool to_preview,
-                            text_page_buffer* text) {
+void report_print_run::draw(int number, const page_sink& sink) {
     const cl_print_page* physical = physical_page(number);
     if (!physical)
         return;
     const int n = logical_page_of(number);
     make_current(n);
     the_job().set_current_physical_page(number);
-    cl_logical_page& page = the_job().page(n);
-    const cl_print_profile& profile = page.current_profile();
-    draw_target t;
-    t.to_preview = to_preview;
-    (to_preview ? t.preview : t.printer) = &painter;
-    t.left_offset =
-        to_preview ? cm_to_preview_px(profile.margin_left) : cm_to_printer_x(profile.margin_left);
-    t.top_offset =
-        to_preview ? cm_to_preview_px(profile.margin_top) : cm_to_printer_y(profile.margin_top);
-    t.text_buffer = text;
-    draw_page(page, *physical, t);
+    render_page(the_job().page(n), *physical, sink);
 }
 
 QString report_print_run::page_tray(int logical) const {
@@ -464,10 +453,10 @@ void report_print_run::print_one_page(range_output& out, int p) {
     QPainter& painter = out.printer.GetCanvas().painter();
     if (out.text) {
         out.text->start_page();
-        draw(p, painter, false, out.text.get());
+        draw(p, printer_sink(painter, out.text.get()));
         out.text->flush();
     } else {
-        draw(p, painter, false);
+        draw(p, printer_sink(painter));
     }
     printed_.push_back({p, landscape, out.document});
 }
@@ -644,7 +633,7 @@ bool report_print_run::save_images(int first, int last, const QString& chosen, i
             image.fill(Qt::white);
             {
                 QPainter painter(&image);
-                draw(p, painter, false);
+                draw(p, printer_sink(painter));
             }
             if (scale != 1.0)
                 image = image.scaled(image.size() * scale, Qt::IgnoreAspectRatio,

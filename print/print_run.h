@@ -2,6 +2,7 @@
 // The pagination driver of the print window: paginates the report of the global context
 // into physical pages and prints ranges of them. The preview (print_ui) shows them.
 
+#include "page_renderer.h"
 #include "print_section.h"
 
 #include "model/one_based.h"
@@ -86,8 +87,8 @@ public:
     // The logical page of physical page n (0 when none).
     int logical_page_of(int physical) const;
     const cl_print_page* physical_page(int n) const;
-    // Draws physical page n; to_preview draws in preview pixels (the zoom of the measures).
-    void draw(int n, QPainter& painter, bool to_preview, text_page_buffer* text = nullptr);
+    // Draws physical page n on a sink (see page_renderer.h).
+    void draw(int n, const page_sink& sink);
     // Writes a range as image files (or e-mails them); false when stopped or failed.
     bool save_images(int first, int last, const QString& chosen, int percent, bool email,
                      const QString& recipient);

@@ -19,10 +19,6 @@ namespace morv {
 
 namespace {
 
-int to_target_y(double cm, bool preview) {
-    return preview ? cm_to_preview_px(cm) : cm_to_printer_y(cm);
-}
-
 int cm_to_design(double cm) {
     return design_scale().y(cm);
 }
@@ -63,7 +59,7 @@ void draw_section_graphics(cl_logical_page& page, const cl_print_section& copy,
 void draw_snapshot(cl_logical_page& page, const cl_print_section& copy, const draw_target& t,
                    bool another_follows) {
     const int x = t.left_offset;
-    const int y = t.top_offset + to_target_y(copy.y, t.to_preview);
+    const int y = t.top_offset + t.scale.y(copy.y);
     restore_values(page, copy);
     cl_section_print_objects& table = print_table(*page.section(copy.section));
     const int pg = current_job() ? current_job()->current_physical_page() : 0;
@@ -85,8 +81,8 @@ void draw_snapshot(cl_logical_page& page, const cl_print_section& copy, const dr
         r.to_preview = t.to_preview;
         r.x = x;
         r.y = y;
-        r.top_shift = o->common.fixed_position ? 0 : to_target_y(o->top_shift, t.to_preview);
-        r.stretch = to_target_y(o->stretch, t.to_preview);
+        r.top_shift = o->common.fixed_position ? 0 : t.scale.y(o->top_shift);
+        r.stretch = t.scale.y(o->stretch);
         r.record_first_page = copy.first_page;
         r.record_last_page = copy.last_page;
         r.text_buffer = t.text_buffer;

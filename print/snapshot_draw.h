@@ -1,6 +1,9 @@
 #pragma once
 // Drawing placed snapshots: a section's objects from their stored shifts and stretches,
-// and the section's rectangle or bottom line.
+// and the section's rectangle or bottom line. The page renderer (page_renderer.h) is the
+// way in for the sinks.
+
+#include "model/device_scale.h"
 
 class QPainter;
 
@@ -15,6 +18,8 @@ struct draw_target {
     bool to_preview = false;
     QPainter* preview = nullptr;
     QPainter* printer = nullptr;
+    // The target's density: the copies' positions, shifts and stretches convert with it.
+    device_scale scale;
     // Target pixels of the logical page's printable origin.
     int left_offset = 0;
     int top_offset = 0;

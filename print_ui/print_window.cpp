@@ -330,7 +330,7 @@ QImage Tdlg_print_report::render_page(int n, double factor) {
     painter.translate(frame_offset, frame_offset);
     {
         const zoom_scope scope(factor);
-        run_->draw(n, painter, true);
+        run_->draw(n, preview_sink(painter));
     }
     return image;
 }

@@ -2,6 +2,7 @@
 
 #include "composition_fixture.h"
 
+#include "objects/print_units.h"
 #include "print/section_print_objects.h"
 #include "print/snapshot_draw.h"
 
@@ -22,6 +23,7 @@ protected:
         draw_target t;
         t.to_preview = true;
         t.preview = &painter;
+        t.scale = preview_scale();
         draw_page(page(), *run->physical_page(1), t);
         painter.end();
         return image;
