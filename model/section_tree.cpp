@@ -11,6 +11,7 @@
 #include "value_checks.h"
 
 #include <cmath>
+#include <optional>
 
 namespace morv {
 
@@ -138,121 +139,124 @@ void offer_page_resize(Tglobale& g, cl_logical_page& page, int delta) {
         g.follow_page_height(current_page_index(), delta);
 }
 
-} // namespace
+// The values of the dialog once checked: the section's place and the logical page's size.
+struct checked_settings {
+    double top = 0, height = 0, group_height = 0;
+    double page_width = 0, page_height = 0, margin_left = 0, margin_top = 0;
+};
 
-bool apply_section_settings(int i, const section_settings& in) {
-    Tglobale& g = globale();
-    cl_logical_page& page = current_page();
+void say(const QString& text, const QString& caption) {
+    show_message(text, caption, mb::icon_information);
+}
+
+// A section other than the main one: its name and its place inside its parent and around
+// its children.
+bool check_section_fields(cl_logical_page& page, int i, const section_settings& in,
+                          checked_settings& out, const QString& caption) {
+    const QString name = in.name.trimmed();
+    if (name.isEmpty()) {
+        say(QStringLiteral("Metti un nome a questa sezione, please"), caption);
+        return false;
+    }
+    if (!valid_section_name(name)) {
+        say(QStringLiteral("Nome della sezione") + QStringLiteral(": ") +
+                QStringLiteral("non può contenere spazî nè iniziare con un numero"),
+            caption);
+        return false;
+    }
+    const auto t =
+        check_real(in.top, QStringLiteral("posizione assoluta margine superiore"), 50, 0);
+    if (!t)
+        return false;
+    const auto h =
+        check_real(in.height, QStringLiteral("altezza complessiva della sezione"), 40, 0);
+    if (!h)
+        return false;
+    const auto gh =
+        check_real(in.group_height, QStringLiteral("altezza di ogni gruppo di record"), 40, 0);
+    if (!gh)
+        return false;
+    out.top = *t;
+    out.height = *h;
+    out.group_height = *gh;
+    if (out.group_height > out.height) {
+        say(QStringLiteral("La dimensione della sezione non può essere inferiore alla dimensione "
+                           "del gruppo di record"),
+            caption);
+        return false;
+    }
+    const cl_sezione* parent = page.section(section_of(page, i).parent());
+    if (parent && out.top + out.height > parent->group_height) {
+        say(QStringLiteral("I margini della sezione non sono compatibili con i margini della "
+                           "sezione padre"),
+            caption);
+        return false;
+    }
+    for (int j = 1; j <= page.section_count; ++j) {
+        const cl_sezione* child = page.section(j);
+        if (child && j != i && child->parent() == i &&
+            child->top + child->height > out.group_height) {
+            say(QStringLiteral("I margini della sezione non sono compatibili con i margini delle "
+                               "sezioni figlie"),
+                caption);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The main section: the logical page's size and margins.
+bool check_page_fields(const cl_logical_page& page, const section_settings& in,
+                       checked_settings& out, const QString& caption) {
+    const auto w = check_real(in.page_width, QStringLiteral("Dimensione orizzontale"), 50, 0.5);
+    if (!w)
+        return false;
+    const auto h = check_real(in.page_height, QStringLiteral("Dimensione verticale"), 50, 0.25);
+    if (!h)
+        return false;
+    const auto ml = check_real(in.margin_left, QStringLiteral("margine sinistro pagina"), 20, 0);
+    if (!ml)
+        return false;
+    const auto mt = check_real(in.margin_top, QStringLiteral("margine superiore pagina"), 20, 0);
+    if (!mt)
+        return false;
+    out.page_width = *w;
+    out.page_height = *h;
+    out.margin_left = *ml;
+    out.margin_top = *mt;
+    const cl_sezione* second = page.section_count > 1 ? page.section(2) : nullptr;
+    if (out.page_height != page.page_height() && second && !second->autosize &&
+        out.page_height < second->top + second->height) {
+        show_message(
+            QStringLiteral("La nuova dimensione della pagina è incompatibile con la dimensione "
+                           "della sotto-sezione"),
+            caption, mb::icon_error);
+        return false;
+    }
+    return true;
+}
+
+// A changed font: whether the section's text objects take it too; nothing when cancelled.
+std::optional<bool> ask_font_for_objects(const section_settings& in, const QString& caption) {
+    if (!in.font_changed)
+        return false;
+    const int reply =
+        show_message(QStringLiteral("E' stato modificato il font per la sezione.\r\n\r\nVuoi "
+                                    "assegnare il nuovo font a tutti gli oggetti della sezione?"),
+                     caption, mb::yes_no_cancel | mb::icon_question);
+    if (reply == answer::cancel)
+        return std::nullopt;
+    return reply == answer::yes;
+}
+
+void write_section_fields(Tglobale& g, cl_logical_page& page, int i, const section_settings& in,
+                          const checked_settings& v, bool apply_font, const QString& caption) {
     cl_sezione& s = section_of(page, i);
-    const QString caption = job_caption();
-
-    double top = s.top, height = s.height, group_height = s.group_height;
-    if (i != 1) {
-        const QString name = in.name.trimmed();
-        if (name.isEmpty()) {
-            show_message(QStringLiteral("Metti un nome a questa sezione, please"), caption,
-                         mb::icon_information);
-            return false;
-        }
-        if (!valid_section_name(name)) {
-            show_message(QStringLiteral("Nome della sezione") + QStringLiteral(": ") +
-                             QStringLiteral("non può contenere spazî nè iniziare con un numero"),
-                         caption, mb::icon_information);
-            return false;
-        }
-        const auto t =
-            check_real(in.top, QStringLiteral("posizione assoluta margine superiore"), 50, 0);
-        if (!t)
-            return false;
-        const auto h =
-            check_real(in.height, QStringLiteral("altezza complessiva della sezione"), 40, 0);
-        if (!h)
-            return false;
-        const auto gh =
-            check_real(in.group_height, QStringLiteral("altezza di ogni gruppo di record"), 40, 0);
-        if (!gh)
-            return false;
-        top = *t;
-        height = *h;
-        group_height = *gh;
-        if (group_height > height) {
-            show_message(
-                QStringLiteral(
-                    "La dimensione della sezione non può essere inferiore alla dimensione del "
-                    "gruppo di record"),
-                caption, mb::icon_information);
-            return false;
-        }
-        const cl_sezione* parent = page.section(s.parent());
-        if (parent && top + height > parent->group_height) {
-            show_message(
-                QStringLiteral("I margini della sezione non sono compatibili con i margini della "
-                               "sezione padre"),
-                caption, mb::icon_information);
-            return false;
-        }
-        for (int j = 1; j <= page.section_count; ++j) {
-            const cl_sezione* child = page.section(j);
-            if (child && j != i && child->parent() == i &&
-                child->top + child->height > group_height) {
-                show_message(QStringLiteral(
-                                 "I margini della sezione non sono compatibili con i margini delle "
-                                 "sezioni figlie"),
-                             caption, mb::icon_information);
-                return false;
-            }
-        }
-    }
-
-    double page_width = page.page_width, page_height = page.page_height();
-    double margin_left = page.current_profile().margin_left,
-           margin_top = page.current_profile().margin_top;
-    if (i == 1) {
-        const auto w = check_real(in.page_width, QStringLiteral("Dimensione orizzontale"), 50, 0.5);
-        if (!w)
-            return false;
-        const auto h = check_real(in.page_height, QStringLiteral("Dimensione verticale"), 50, 0.25);
-        if (!h)
-            return false;
-        const auto ml =
-            check_real(in.margin_left, QStringLiteral("margine sinistro pagina"), 20, 0);
-        if (!ml)
-            return false;
-        const auto mt =
-            check_real(in.margin_top, QStringLiteral("margine superiore pagina"), 20, 0);
-        if (!mt)
-            return false;
-        page_width = *w;
-        page_height = *h;
-        margin_left = *ml;
-        margin_top = *mt;
-        const cl_sezione* second = page.section_count > 1 ? page.section(2) : nullptr;
-        if (page_height != page.page_height() && second && !second->autosize &&
-            page_height < second->top + second->height) {
-            show_message(
-                QStringLiteral("La nuova dimensione della pagina è incompatibile con la dimensione "
-                               "della sotto-sezione"),
-                caption, mb::icon_error);
-            return false;
-        }
-    }
-
-    bool apply_font = false;
-    if (in.font_changed) {
-        const int reply = show_message(
-            QStringLiteral("E' stato modificato il font per la sezione.\r\n\r\nVuoi "
-                           "assegnare il nuovo font a tutti gli oggetti della sezione?"),
-            caption, mb::yes_no_cancel | mb::icon_question);
-        if (reply == answer::cancel)
-            return false;
-        apply_font = reply == answer::yes;
-    }
-
     if (i != 1) {
         s.set_name(in.name.trimmed());
-        s.top = top;
-        s.height = height;
-        s.group_height = group_height;
+        s.top = v.top;
+        s.height = v.height;
+        s.group_height = v.group_height;
     }
     if (in.font_changed)
         s.font = in.font;
@@ -267,12 +271,11 @@ bool apply_section_settings(int i, const section_settings& in) {
         s.sql_select << line;
     }
     if (in.autosize && !s.autosize && !g.autosize_page)
-        show_message(
-            QStringLiteral(
+        say(QStringLiteral(
                 "Perchè la sezione sia realmente ridimensionata in funzione della dimensione "
                 "del foglio stampante, è necessario attivare l'opzione sulle impostazioni "
                 "generali"),
-            caption, mb::icon_information);
+            caption);
     s.autosize = in.autosize;
     if (in.conta_records)
         for (int j = 1; j <= page.section_count; ++j)
@@ -280,22 +283,51 @@ bool apply_section_settings(int i, const section_settings& in) {
                 other->conta_records = j == i;
     s.conta_records = in.conta_records;
     s.export_ = in.export_ticked && in.export_available;
+}
 
-    if (i == 1) {
-        page.landscape = in.landscape;
-        page.page_width = page_width;
-        if (page_height != page.page_height()) {
-            const double previous_height = page.page_height();
-            page.set_page_height(page_height);
-            offer_page_resize(g, page, int(misure_round((page_height - previous_height) * 100)));
-        }
-        cl_print_profile& profile = page.current_profile();
-        profile.margin_left = margin_left;
-        profile.margin_top = margin_top;
-        profile.profile_printer = in.profile_printer;
-        profile.profile_tray = in.profile_tray;
-        profile.device_mode = in.device_mode;
+void write_page_fields(Tglobale& g, cl_logical_page& page, const section_settings& in,
+                       const checked_settings& v) {
+    page.landscape = in.landscape;
+    page.page_width = v.page_width;
+    if (v.page_height != page.page_height()) {
+        const double previous_height = page.page_height();
+        page.set_page_height(v.page_height);
+        offer_page_resize(g, page, int(misure_round((v.page_height - previous_height) * 100)));
     }
+    cl_print_profile& profile = page.current_profile();
+    profile.margin_left = v.margin_left;
+    profile.margin_top = v.margin_top;
+    profile.profile_printer = in.profile_printer;
+    profile.profile_tray = in.profile_tray;
+    profile.device_mode = in.device_mode;
+}
+
+} // namespace
+
+bool apply_section_settings(int i, const section_settings& in) {
+    Tglobale& g = globale();
+    cl_logical_page& page = current_page();
+    cl_sezione& s = section_of(page, i);
+    const QString caption = job_caption();
+
+    checked_settings v{s.top,
+                       s.height,
+                       s.group_height,
+                       page.page_width,
+                       page.page_height(),
+                       page.current_profile().margin_left,
+                       page.current_profile().margin_top};
+    if (i != 1 && !check_section_fields(page, i, in, v, caption))
+        return false;
+    if (i == 1 && !check_page_fields(page, in, v, caption))
+        return false;
+    const std::optional<bool> apply_font = ask_font_for_objects(in, caption);
+    if (!apply_font)
+        return false;
+
+    write_section_fields(g, page, i, in, v, *apply_font, caption);
+    if (i == 1)
+        write_page_fields(g, page, in, v);
     g.set_modified(true);
     if (g.textmode_cpi > 0)
         g.textmode_columns = int(std::trunc(page.page_width / cm_per_inch * g.textmode_cpi));
