@@ -118,27 +118,15 @@ Tmisure& misure() {
     return instance;
 }
 
-int cm_to_screen_x(double cm) {
-    return screen_scale().x(cm);
-}
-int cm_to_screen_y(double cm) {
-    return screen_scale().y(cm);
-}
-int cm_to_printer_x(double cm) {
-    return printer_scale().x(cm);
-}
-int cm_to_printer_y(double cm) {
-    return printer_scale().y(cm);
-}
-double screen_x_to_cm(double pixels) {
-    return screen_scale().x_to_cm(pixels);
-}
-double screen_y_to_cm(double pixels) {
-    return screen_scale().y_to_cm(pixels);
-}
-double printer_y_to_cm(double pixels) {
-    return printer_scale().y_to_cm(pixels);
-}
+// clang-format off
+int cm_to_screen_x(double cm) { return screen_scale().x(cm); }
+int cm_to_screen_y(double cm) { return screen_scale().y(cm); }
+int cm_to_printer_x(double cm) { return printer_scale().x(cm); }
+int cm_to_printer_y(double cm) { return printer_scale().y(cm); }
+double screen_x_to_cm(double pixels) { return screen_scale().x_to_cm(pixels); }
+double screen_y_to_cm(double pixels) { return screen_scale().y_to_cm(pixels); }
+double printer_y_to_cm(double pixels) { return printer_scale().y_to_cm(pixels); }
+// clang-format on
 
 void count_installed_printers() {
     g_printers_installed = !printer_port().printers().isEmpty();

@@ -4,15 +4,9 @@
 // printer, image files) are sinks: each hands the renderer its painter and its device's
 // scale.
 
-#include "model/device_scale.h"
-
-class QPainter;
+#include "snapshot_draw.h"
 
 namespace morv {
-
-class cl_logical_page;
-class text_page_buffer;
-struct cl_print_page;
 
 struct page_sink {
     QPainter* painter = nullptr;
