@@ -242,9 +242,9 @@ bool report_print_run::paginate(bool with_questions) {
     try {
         ok = paginate_steps(with_questions, total);
     } catch (const Abandon&) {
-    } catch (const Error& e) {
+        // The step that stopped has shown why (or the user cancelled).
+    } catch (const Error&) {
         show_error(QStringLiteral("Errore durante l'impaginazione"), job_caption());
-        (void)e;
     }
     if (!ok) {
         for (auto& list : pages_)

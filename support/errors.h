@@ -1,5 +1,10 @@
 #pragma once
 // Failures unwind as exceptions and are caught at the edge of each user operation.
+// Every failure is an Error (or a type derived from it, such as the printer layer's and the
+// file saver's) carrying a text in the system's own words; the edge of the operation
+// reports it once with show_error (guarded, in error_messages.h, is such an edge). A
+// catch (...) either is such an edge and shows what it caught, or sits where nothing may
+// escape (destructors, the reporter itself) or cleans up and throws the failure on.
 
 #include <QString>
 
@@ -24,6 +29,8 @@ public:
     const char* what() const noexcept override { return "abandon"; }
 };
 
-[[noreturn]] inline void abandon() { throw Abandon(); }
+[[noreturn]] inline void abandon() {
+    throw Abandon();
+}
 
 } // namespace morv
