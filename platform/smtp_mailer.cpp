@@ -175,8 +175,17 @@ void add_attachment(curl_mime* mime, const QString& path) {
     set_option_or_throw(curl_mime_encoder(part, "base64"));
 }
 
-void send_mail_unprefixed(const MailMessage& message, const MailSettings& settings) {
-    const QByteArray host = checked_host(settings.host);
+// What a message needs before anything is sent: the server, the sender and the password
+// of the user, each checked.
+struct envelope {
+    QByteArray host;
+    QByteArray sender;
+    QByteArray password;
+};
+
+envelope checked_envelope(const MailMessage& message, const MailSettings& settings) {
+    envelope e;
+    e.host = checked_host(settings.host);
     if (settings.port < 1 || settings.port > 65535)
         throw Error(QStringLiteral("porta del server di posta non valida: %1").arg(settings.port));
     const QString sender_text =
@@ -184,28 +193,23 @@ void send_mail_unprefixed(const MailMessage& message, const MailSettings& settin
     if (sender_text.trimmed().isEmpty())
         throw Error(QStringLiteral(
             "nessun mittente impostato (MORVANE.INI, sezione \"mail\", chiave \"sender\")"));
-    const QByteArray sender = checked_address(sender_text);
+    e.sender = checked_address(sender_text);
     if (message.to.isEmpty() && message.cc.isEmpty() && message.bcc.isEmpty())
         throw Error(QStringLiteral("nessun destinatario"));
-
-    QByteArray password;
     if (!settings.user.isEmpty()) {
-        password = smtp_password(settings).toUtf8();
-        if (password.isEmpty())
+        e.password = smtp_password(settings).toUtf8();
+        if (e.password.isEmpty())
             throw Error(QStringLiteral("manca la password dell'utente \"%1\" (variabile "
                                        "MORVANE_SMTP_PASSWORD o chiave \"password_file\")")
                             .arg(settings.user));
     }
+    return e;
+}
 
-    init_curl_once();
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl)
-        throw Error(QStringLiteral("memoria insufficiente"));
-    CURL* h = curl.get();
-
+void set_connection(CURL* h, const MailSettings& settings, const envelope& e) {
     const QByteArray scheme = settings.tls == MailTls::ssl ? "smtps" : "smtp";
     const QByteArray url =
-        scheme + "://" + host + ":" + QByteArray::number(settings.port) + "/" + client_domain();
+        scheme + "://" + e.host + ":" + QByteArray::number(settings.port) + "/" + client_domain();
     set_option_or_throw(curl_easy_setopt(h, CURLOPT_URL, url.constData()));
     set_option_or_throw(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps"));
     set_option_or_throw(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));
@@ -217,20 +221,24 @@ void send_mail_unprefixed(const MailMessage& message, const MailSettings& settin
     if (!settings.user.isEmpty()) {
         const QByteArray user = settings.user.toUtf8();
         set_option_or_throw(curl_easy_setopt(h, CURLOPT_USERNAME, user.constData()));
-        set_option_or_throw(curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData()));
+        set_option_or_throw(curl_easy_setopt(h, CURLOPT_PASSWORD, e.password.constData()));
     }
+}
 
-    const QByteArray mail_from = "<" + sender + ">";
+// The lists are the caller's: the transfer reads them until it ends.
+void set_recipients(CURL* h, const MailMessage& message, const envelope& e,
+                    StringList& recipients) {
+    const QByteArray mail_from = "<" + e.sender + ">";
     set_option_or_throw(curl_easy_setopt(h, CURLOPT_MAIL_FROM, mail_from.constData()));
-    StringList recipients;
     for (const QStringList* list : {&message.to, &message.cc, &message.bcc})
         for (const QString& address : *list)
             recipients.append("<" + checked_address(address) + ">");
     set_option_or_throw(curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients.get()));
+}
 
-    StringList headers;
+void set_headers(CURL* h, const MailMessage& message, const envelope& e, StringList& headers) {
     headers.append("Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1());
-    headers.append("From: " + mailbox_header(message.sender_name, sender));
+    headers.append("From: " + mailbox_header(message.sender_name, e.sender));
     if (!message.to.isEmpty())
         headers.append("To: " + address_list(message.to));
     if (!message.cc.isEmpty())
@@ -239,11 +247,10 @@ void send_mail_unprefixed(const MailMessage& message, const MailSettings& settin
     headers.append("Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "@" +
                    client_domain() + ">");
     set_option_or_throw(curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get()));
+}
 
-    std::unique_ptr<curl_mime, MimeDeleter> mime(curl_mime_init(h));
-    if (!mime)
-        throw Error(QStringLiteral("memoria insufficiente"));
-    curl_mimepart* text = curl_mime_addpart(mime.get());
+void set_body(CURL* h, curl_mime* mime, const MailMessage& message) {
+    curl_mimepart* text = curl_mime_addpart(mime);
     if (!text)
         throw Error(QStringLiteral("memoria insufficiente"));
     const QByteArray body = crlf_body(message.body);
@@ -251,21 +258,49 @@ void send_mail_unprefixed(const MailMessage& message, const MailSettings& settin
     set_option_or_throw(curl_mime_type(text, "text/plain; charset=UTF-8"));
     set_option_or_throw(curl_mime_encoder(text, "quoted-printable"));
     for (const QString& path : message.attachments)
-        add_attachment(mime.get(), path);
-    set_option_or_throw(curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get()));
+        add_attachment(mime, path);
+    set_option_or_throw(curl_easy_setopt(h, CURLOPT_MIMEPOST, mime));
+}
 
+void perform_transfer(CURL* h, const envelope& e, int port) {
     char detail[CURL_ERROR_SIZE] = {};
     set_option_or_throw(curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detail));
     const CURLcode result = curl_easy_perform(h);
-    password.fill('\0');
+    const QString why = detail[0] ? QString::fromUtf8(detail).trimmed()
+                                  : QString::fromUtf8(curl_easy_strerror(result));
+    // The buffer ends with this function: the handle must not write into it afterwards.
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
     if (result != CURLE_OK) {
-        const QString why = detail[0] ? QString::fromUtf8(detail).trimmed()
-                                      : QString::fromUtf8(curl_easy_strerror(result));
         throw Error(QStringLiteral("%1 (%2:%3; %4)")
-                        .arg(italian_reason(result), QString::fromLatin1(host))
-                        .arg(settings.port)
+                        .arg(italian_reason(result), QString::fromLatin1(e.host))
+                        .arg(port)
                         .arg(why));
     }
+}
+
+void send_mail_unprefixed(const MailMessage& message, const MailSettings& settings) {
+    envelope e = checked_envelope(message, settings);
+    // The password leaves memory whatever the transfer does.
+    struct wiped {
+        QByteArray& bytes;
+        ~wiped() { bytes.fill('\0'); }
+    } wipe{e.password};
+
+    init_curl_once();
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl)
+        throw Error(QStringLiteral("memoria insufficiente"));
+    CURL* h = curl.get();
+    set_connection(h, settings, e);
+    StringList recipients;
+    set_recipients(h, message, e, recipients);
+    StringList headers;
+    set_headers(h, message, e, headers);
+    std::unique_ptr<curl_mime, MimeDeleter> mime(curl_mime_init(h));
+    if (!mime)
+        throw Error(QStringLiteral("memoria insufficiente"));
+    set_body(h, mime.get(), message);
+    perform_transfer(h, e, settings.port);
 }
 
 } // namespace
