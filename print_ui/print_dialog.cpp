@@ -229,7 +229,8 @@ void Tdlg_select_printer::printer_highlighted() {
     if (!entry.isEmpty()) {
         try {
             fill_tray_list(entry, *trays_);
-        } catch (...) {
+        } catch (const Error&) {
+            // A printer that cannot list its trays offers only the printer's own choice.
             trays_->clear();
             trays_->addItem(QString());
         }
