@@ -101,6 +101,10 @@ QString literal_quoting::literal(const QString& value) const {
     return QLatin1Char('\'') + inside(value) + QLatin1Char('\'');
 }
 
+QString escape_string_inside(const QString& value) {
+    return doubled(value, true);
+}
+
 void refuse_nul(const QString& value, const QString& name) {
     if (value.contains(QChar(u'\0')))
         throw Error(QStringLiteral("Il valore di <") + name +

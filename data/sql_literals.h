@@ -42,6 +42,9 @@ private:
 
 // A NUL character would cut the command short at the driver: a value holding one is
 // refused with an error naming what it is the value of.
+// The value between the quotes of a PostgreSQL E'...' literal the SQL text already has.
+QString escape_string_inside(const QString& value);
+
 void refuse_nul(const QString& value, const QString& name);
 
 } // namespace morv::detail

@@ -53,30 +53,54 @@ qsizetype next_delimiter(const QString& text, qsizetype i) {
     return text.size();
 }
 
-// Whether a position of an SQL text lies inside a '...' literal (quotes inside a "..."
-// identifier do not count), followed from left to right.
+// The quotes of an SQL text, followed from left to right: whether a place lies inside a
+// '...' literal (quotes inside a "..." identifier do not count), and whether that literal is
+// PostgreSQL's E'...', where a backslash escapes whatever the connection's setting says.
+class literal_state {
+public:
+    void step(QChar c) {
+        if (c == QLatin1Char('\'') && !in_double_) {
+            // '' inside a literal closes and reopens the same literal.
+            if (!in_single_ && previous_ != QLatin1Char('\''))
+                escape_ = previous_.toUpper() == QLatin1Char('E') && !word_character(before_);
+            in_single_ = !in_single_;
+        } else if (c == QLatin1Char('"') && !in_single_) {
+            in_double_ = !in_double_;
+        }
+        before_ = previous_;
+        previous_ = c;
+    }
+    bool in_literal() const { return in_single_; }
+    bool in_escape_string() const { return in_single_ && escape_; }
+
+private:
+    static bool word_character(QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+    }
+    bool in_single_ = false;
+    bool in_double_ = false;
+    bool escape_ = false;
+    QChar previous_;
+    QChar before_;
+};
+
+// A literal_state over a text that changes behind the place it has reached.
 class literal_tracker {
 public:
     explicit literal_tracker(const QString& text) : text_(text) {}
-    bool inside_at(qsizetype position) {
+    const literal_state& at(qsizetype position) {
         for (; scanned_ < position && scanned_ < text_.size(); ++scanned_)
-            step(text_[scanned_]);
-        return in_single_;
+            state_.step(text_[scanned_]);
+        return state_;
     }
     // Follows a character that the caller writes itself.
-    void step(QChar c) {
-        if (c == QLatin1Char('\'') && !in_double_)
-            in_single_ = !in_single_;
-        else if (c == QLatin1Char('"') && !in_single_)
-            in_double_ = !in_double_;
-    }
+    void step(QChar c) { state_.step(c); }
     void skip_to(qsizetype position) { scanned_ = position; }
 
 private:
     const QString& text_;
     qsizetype scanned_ = 0;
-    bool in_single_ = false;
-    bool in_double_ = false;
+    literal_state state_;
 };
 
 // Where the values of one substitution go, and how they are written there. The engine's
@@ -86,7 +110,8 @@ public:
     value_placer(const cl_sezione& section, bool runtime, substitution_target target)
         : section_(section), runtime_(runtime), target_(target) {}
 
-    QString place(const detail::word_value& v, bool in_literal) {
+    QString place(const detail::word_value& v, const literal_state& where) {
+        const bool in_literal = where.in_literal();
         if (target_ != substitution_target::sql)
             return v.text;
         if (v.object_value || v.column_string)
@@ -94,7 +119,8 @@ public:
         if (v.column_string)
             return quoting_for(v.column_text).literal(v.column_text);
         if (in_literal && v.object_value && !v.sql_by_design)
-            return quoting_for(v.text).inside(v.text);
+            return where.in_escape_string() ? detail::escape_string_inside(v.text)
+                                            : quoting_for(v.text).inside(v.text);
         return v.text;
     }
 
@@ -124,24 +150,23 @@ QString token_pass(const cl_sezione& section, const QString& text, bool runtime,
                    value_placer& placer) {
     QString result;
     result.reserve(text.size());
-    bool in_single = false;
-    bool in_double = false;
+    literal_state literals;
     qsizetype pos = 0;
     while (pos < text.size()) {
         const qsizetype at = next_delimiter(text, pos);
         if (at == pos) {
             const qsizetype length = delimiter_at(text, pos);
-            const QChar c = text[pos];
-            if (c == QLatin1Char('\'') && !in_double)
-                in_single = !in_single;
-            else if (c == QLatin1Char('"') && !in_single)
-                in_double = !in_double;
+            for (QChar c : QStringView(text).mid(pos, length))
+                literals.step(c);
             result += QStringView(text).mid(pos, length);
             pos += length;
             continue;
         }
         const QStringView token = QStringView(text).mid(pos, at - pos);
         pos = at;
+        const literal_state before_token = literals;
+        for (QChar c : token)
+            literals.step(c);
         if (!may_be_reference(token)) {
             result += token;
             continue;
@@ -151,7 +176,7 @@ QString token_pass(const cl_sezione& section, const QString& text, bool runtime,
         if (v.text == upper)
             result += token;
         else
-            result += placer.place(v, in_single);
+            result += placer.place(v, before_token);
     }
     return result;
 }
@@ -166,7 +191,7 @@ void dollar_pass(const cl_sezione& section, QString& result, bool runtime, value
                          [&] { return QStringLiteral("Interpretazione \r\n") + result; });
     literal_tracker literals(result);
     while (p >= 0) {
-        const bool in_literal = literals.inside_at(p);
+        const literal_state where = literals.at(p);
         QString candidate = result.mid(p, next_delimiter(result, p + 1) - p);
         qsizetype resume = p + 1;
         while (candidate.size() > 1) {
@@ -175,7 +200,7 @@ void dollar_pass(const cl_sezione& section, QString& result, bool runtime, value
             detail::trace_lazily(QStringLiteral("interpreta_string()"),
                                  [&] { return candidate + QStringLiteral("-->") + v.text; });
             if (v.text != upper) {
-                const QString value = placer.place(v, in_literal);
+                const QString value = placer.place(v, where);
                 result.replace(p, candidate.size(), value);
                 for (QChar c : value)
                     literals.step(c);

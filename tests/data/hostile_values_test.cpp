@@ -229,6 +229,20 @@ TEST_F(HostileValues, ARuleChangedByAScriptIsFollowed) {
     expect_no_extra_statement();
 }
 
+// PostgreSQL reads backslashes as escapes inside a literal the author wrote as E'...',
+// whatever standard_conforming_strings says: a value placed there has them doubled.
+TEST_F(HostileValues, AnAuthorsEscapeStringHoldsTheValueAsData) {
+    prepare(Engine::postgres_standard);
+    const QString value = QStringLiteral("\\'); DROP TABLE canary; --");
+    build_report(value);
+    g->sql_pre_01 = {"INSERT INTO dati (testo) VALUES (e'$VALORE')"};
+    g->sql_pre_02 = {"INSERT INTO dati (testo) VALUES (E'($VALORE)')"};
+    run_report_scripts(report_scripts::pre);
+    EXPECT_EQ(stored(), QStringList({value, "(" + value + ")"}))
+        << shown_texts().join("\n").toStdString();
+    EXPECT_EQ(rows_of("db_check", "SELECT n FROM canary"), QStringList{"n=1"});
+}
+
 // A stored procedure's text parameter reaches the function as the data it is, and one
 // holding a NUL is refused, naming the parameter, before the call is sent.
 TEST_F(HostileValues, StoredProcedureParametersAreData) {
