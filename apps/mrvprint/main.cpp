@@ -72,6 +72,8 @@ int run(const mrvprint::options& o) {
         say(print_text::tr("Report non trovato: %1").arg(o.report));
         return 1;
     }
+    if (!target.isEmpty())
+        mrvprint::check_pdf_not_the_report(target, path);
     the_job().job_caption = QFileInfo(path).completeBaseName();
     if (!g.load_report(path, QString())) {
         say(print_text::tr("Impossibile caricare il report %1").arg(path));

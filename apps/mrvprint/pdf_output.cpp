@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 namespace morv::mrvprint {
 
 namespace {
@@ -51,6 +53,17 @@ QByteArray joined_documents(const QString& folder, const QStringList& written) {
 
 void check_pdf_target(const QString& target) {
     check_save_target(target);
+}
+
+void check_pdf_not_the_report(const QString& target, const QString& report) {
+    struct stat t {};
+    struct stat r {};
+    // The same file under another name or through a link counts too.
+    if (::stat(QFile::encodeName(target).constData(), &t) != 0 ||
+        ::stat(QFile::encodeName(report).constData(), &r) != 0)
+        return;
+    if (t.st_dev == r.st_dev && t.st_ino == r.st_ino)
+        throw save_failure(QLatin1Char('<') + target + QStringLiteral("> è il report da stampare"));
 }
 
 void save_pdf(const QString& folder, const QStringList& written, const QString& target) {

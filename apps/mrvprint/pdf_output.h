@@ -10,6 +10,9 @@ namespace morv::mrvprint {
 // Raises save_failure when FILE exists and is not a regular file (or a link to one).
 void check_pdf_target(const QString& target);
 
+// Raises save_failure when target is the report file itself, which the PDF would replace.
+void check_pdf_not_the_report(const QString& target, const QString& report);
+
 // Joins the documents the built-in printer wrote into folder (written: the files in the
 // order they were written) and saves them over target; raises Error (the previous file
 // untouched) when that fails.

@@ -20,7 +20,6 @@
 namespace morv::test {
 namespace {
 
-
 QStringList listing(const QString& dir) {
     return QDir(dir).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -79,11 +78,14 @@ const refused_pdf refused_pdfs[] = {
      },
      "è una cartella"},
     {"Fifo",
-     [](const QString&, const QString& p) { ASSERT_EQ(::mkfifo(native_path(p).constData(), 0644), 0); },
+     [](const QString&, const QString& p) {
+         ASSERT_EQ(::mkfifo(native_path(p).constData(), 0644), 0);
+     },
      "è una FIFO"},
     {"DanglingLink",
      [](const QString& d, const QString& p) {
-         ASSERT_EQ(::symlink(native_path(d + "/nessuno.pdf").constData(), native_path(p).constData()), 0);
+         ASSERT_EQ(
+             ::symlink(native_path(d + "/nessuno.pdf").constData(), native_path(p).constData()), 0);
      },
      "è un collegamento simbolico a un file che non esiste"},
 };
@@ -114,6 +116,21 @@ TEST_P(MrvprintRefusedTarget, IsRefusedBeforePrintingAndStays) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MrvprintRefusedTarget, ::testing::ValuesIn(refused_pdfs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A slip of "-o" onto the report itself, or a link to it, would leave a PDF in its place.
+TEST_F(MrvprintPdfTest, TheReportItselfIsRefusedAsTheOutput) {
+    const QString report = dir + "/fatture.MRV";
+    const QByteArray before = bytes_or_missing(report);
+    const QString link = dir + "/collegamento.pdf";
+    ASSERT_EQ(::symlink(native_path(report).constData(), native_path(link).constData()), 0);
+    for (const QString& pdf : {report, link}) {
+        const outcome o = print_to(pdf);
+        EXPECT_EQ(o.code, 1);
+        EXPECT_TRUE(o.err.contains("Salvataggio fallito: <" + pdf + "> è il report da stampare"))
+            << o.err;
+        EXPECT_EQ(bytes_or_missing(report), before);
+    }
+}
 
 TEST_F(MrvprintPdfTest, AFullDiskKeepsThePreviousPdf) {
     scratch_mount disk;
