@@ -42,20 +42,12 @@ bool bmp_obj::print_object(print_request& r) {
     if (text_only_report())
         return true;
 
-    QRect target;
-    int design_h = 0;
-    if (r.to_preview) {
-        const int l = design_to_preview(left()), t = design_to_preview(top());
-        const int rt = design_to_preview(left() + width()), b = design_to_preview(top() + height());
-        target = QRect(QPoint(l + r.x, t + y), QPoint(rt + r.x - 1, b + y - 1));
-        design_h = design_to_preview(design_height);
-    } else {
-        const int l = design_to_printer_x(left()), t = design_to_printer_y(top());
-        const int rt = design_to_printer_x(left() + width());
-        const int b = design_to_printer_y(top() + height());
-        target = QRect(QPoint(l + r.x, t + y), QPoint(rt + r.x - 1, b + y - 1));
-        design_h = design_to_printer_y(design_height);
-    }
+    const device_scale scale = r.target_scale();
+    const int l = design_to_x(scale, left()), t = design_to_y(scale, top());
+    const int rt = design_to_x(scale, left() + width());
+    const int b = design_to_y(scale, top() + height());
+    const QRect target(QPoint(l + r.x, t + y), QPoint(rt + r.x - 1, b + y - 1));
+    const int design_h = design_to_y(scale, design_height);
     const int target_bottom = target.top() + target.height();
 
     if (r.available_height != 0) {

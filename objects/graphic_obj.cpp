@@ -84,16 +84,10 @@ bool graphic_obj::print_object(print_request& r) {
     if ((g && g->textmode_report) || visibility_rule == 1)
         return true;
     const int y = r.y + r.top_shift;
-    QPoint top_left, bottom_right;
-    if (r.to_preview) {
-        top_left = {design_to_preview(left()), design_to_preview(top())};
-        bottom_right = {design_to_preview(left() + extent_width()),
-                        design_to_preview(top() + extent_height())};
-    } else {
-        top_left = {design_to_printer_x(left()), design_to_printer_y(top())};
-        bottom_right = {design_to_printer_x(left() + extent_width()),
-                        design_to_printer_y(top() + extent_height())};
-    }
+    const device_scale target = r.target_scale();
+    QPoint top_left{design_to_x(target, left()), design_to_y(target, top())};
+    QPoint bottom_right{design_to_x(target, left() + extent_width()),
+                        design_to_y(target, top() + extent_height())};
     top_left += QPoint(r.x, y);
     bottom_right += QPoint(r.x, y + r.stretch);
     if (QPainter* painter = r.to_preview ? r.preview : r.printer)

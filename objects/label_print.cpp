@@ -28,21 +28,21 @@ int px(double v) {
     return int(std::lround(v));
 }
 
-// Converts between the caller's pixels (preview or printer) and printer pixels.
+// Converts between the target's pixels and the pixels text is measured in (the printer's).
 struct units {
-    bool preview;
-    int in_x(int v) const { return preview ? preview_to_printer_x(v) : v; }
-    int in_y(int v) const { return preview ? preview_to_printer_y(v) : v; }
-    int out_x(int v) const { return preview ? printer_to_preview_x(v) : v; }
-    int out_y(int v) const { return preview ? printer_to_preview_y(v) : v; }
+    device_scale target;
+    device_scale measured;
+    int in_x(int v) const { return measured.from_x(v, target.dpi_x); }
+    int in_y(int v) const { return measured.from_y(v, target.dpi_y); }
+    int out_x(int v) const { return target.from_x(v, measured.dpi_x); }
+    int out_y(int v) const { return target.from_y(v, measured.dpi_y); }
 };
 
 // The font as the preview canvas must use it to scale like the printout.
-QFont preview_font(const QFont& font, const QPaintDevice& device) {
+QFont preview_font(const QFont& font, const QPaintDevice& device, const device_scale& target) {
     QFont f = font;
     const double device_ppi = device.logicalDpiY() > 0 ? device.logicalDpiY() : 96;
-    const double zoom = misure().zoom > 0 ? misure().zoom : 1;
-    f.setPointSizeF(font.pointSizeF() * design_ppi_y() * zoom / device_ppi);
+    f.setPointSizeF(font.pointSizeF() * target.dpi_y / device_ppi);
     return f;
 }
 
@@ -129,7 +129,7 @@ private:
 
 text_printer::text_printer(label_obj& o, print_request& r)
     : o_(o), r_(r), g_(globale_if_any()), text_only_(g_ && g_->textmode_report),
-      hidden_(hidden_now()), u_{r.to_preview},
+      hidden_(hidden_now()), u_{r.target_scale(), measuring_scale()},
       shift_(o.common.fixed_position ? 0 : u_.in_y(r.top_shift)), x0_(u_.in_x(r.x)),
       y0_(u_.in_y(r.y)), available_(r.available_height == 0 ? 0 : u_.in_y(r.available_height)),
       measure_(r.printer && r.printer->device() ? *r.printer->device() : printer_density_device()),
@@ -213,7 +213,7 @@ void text_printer::draw(const text_line& tl, const QFont& used, const line_place
     if (!painter)
         return;
     painter->save();
-    painter->setFont(r_.to_preview ? preview_font(used, *painter->device()) : used);
+    painter->setFont(r_.to_preview ? preview_font(used, *painter->device(), u_.target) : used);
     painter->setPen(to_qcolor(o_.font_colour));
     const QPointF point(u_.out_x(x),
                         u_.out_y(y) + QFontMetricsF(painter->font(), painter->device()).ascent());

@@ -2,6 +2,8 @@
 // The arguments of an object's print operation, as the page composition passes them, and
 // what the operation hands back.
 
+#include "model/device_scale.h"
+
 #include <QString>
 
 class QPainter;
@@ -26,6 +28,9 @@ struct print_request {
     int x = 0;
     int y = 0;
     bool to_preview = false;
+    // The target's density; without one the object draws at the measures' preview density
+    // or at the printer's, as to_preview says (see target_scale).
+    device_scale scale;
     // In and out: the vertical displacement of the object; on return it includes the
     // growth the object caused (target pixels).
     int top_shift = 0;
@@ -42,6 +47,8 @@ struct print_request {
     int record_last_page = 0;
     // Where a text-only report's lines go when printing (not previewing).
     text_page_buffer* text_buffer = nullptr;
+
+    device_scale target_scale() const;
 };
 
 } // namespace morv

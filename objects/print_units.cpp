@@ -2,6 +2,7 @@
 
 #include "model/device_scale.h"
 #include "model/misure.h"
+#include "print_request.h"
 
 #include <QImage>
 
@@ -57,6 +58,23 @@ device_scale design_scale() {
 
 device_scale preview_scale() {
     return {design_ppi_x() * zoom(), design_ppi_y() * zoom()};
+}
+
+device_scale measuring_scale() {
+    return {printer_dpi_x(), printer_dpi_y()};
+}
+
+int design_to_x(const device_scale& target, double design) {
+    return target.from_x(design, design_ppi_x());
+}
+int design_to_y(const device_scale& target, double design) {
+    return target.from_y(design, design_ppi_y());
+}
+
+device_scale print_request::target_scale() const {
+    if (scale.dpi_x > 0 && scale.dpi_y > 0)
+        return scale;
+    return to_preview ? preview_scale() : measuring_scale();
 }
 
 int design_to_printer_x(double design) {

@@ -29,5 +29,10 @@ double design_ppi_y();
 // The design density, and the preview density (the design density times the zoom).
 device_scale design_scale();
 device_scale preview_scale();
+// The density text is measured at: the printer's (the design density when none is known).
+device_scale measuring_scale();
+// Design pixels to pixels of a target.
+int design_to_x(const device_scale& target, double design);
+int design_to_y(const device_scale& target, double design);
 
 } // namespace morv

@@ -49,6 +49,7 @@ void draw_section_graphics(cl_logical_page& page, const cl_print_section& copy,
     r.preview = t.preview;
     r.printer = t.printer;
     r.to_preview = t.to_preview;
+    r.scale = t.scale;
     r.x = x;
     r.y = y;
     shape.print(r);
@@ -79,6 +80,7 @@ void draw_snapshot(cl_logical_page& page, const cl_print_section& copy, const dr
         r.preview = t.preview;
         r.printer = t.printer;
         r.to_preview = t.to_preview;
+        r.scale = t.scale;
         r.x = x;
         r.y = y;
         r.top_shift = o->common.fixed_position ? 0 : t.scale.y(o->top_shift);

@@ -127,6 +127,22 @@ TEST_F(Graphics, PrinterPixelsAndPreviewZoom) {
     EXPECT_EQ(ink(preview), QRect(48, 48, 49, 1));
 }
 
+TEST_F(Graphics, ATargetOfItsOwnDensityScalesEachAxisByIt) {
+    // 96 design pixels are an inch: at 150 x 300 dots per inch the frame of an inch by half
+    // an inch spans 150 pixels across and 150 down.
+    graphic_obj& frame = shape(kind::rettangolo, 96, 48, 96, 48);
+    QImage sheet = canvas(600, 600, 300);
+    {
+        QPainter painter(&sheet);
+        print_request r;
+        r.preview = &painter;
+        r.to_preview = true;
+        r.scale = {150, 300};
+        frame.print(r);
+    }
+    EXPECT_EQ(ink(sheet), QRect(150, 150, 151, 151));
+}
+
 TEST_F(Graphics, DesignerPaintDrawsOnTheControl) {
     graphic_obj& frame = shape(kind::rettangolo, 0, 0, 30, 20);
     QImage control(frame.control_size(), QImage::Format_RGB32);
