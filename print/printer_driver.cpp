@@ -104,14 +104,6 @@ SpoolerResolution nearest_resolution(const DestinationInfo& info, SpoolerResolut
     return best;
 }
 
-int duplex_of(const QString& sides) {
-    if (sides == QLatin1String("two-sided-long-edge"))
-        return dm::duplex_long_edge;
-    if (sides == QLatin1String("two-sided-short-edge"))
-        return dm::duplex_short_edge;
-    return dm::simplex;
-}
-
 QString sides_of(int duplex) {
     switch (duplex) {
     case dm::duplex_long_edge:
@@ -128,6 +120,14 @@ bool has_duplex(const DestinationInfo& info) {
 }
 
 } // namespace
+
+int duplex_of(const QString& sides) {
+    if (sides == QLatin1String("two-sided-long-edge"))
+        return dm::duplex_long_edge;
+    if (sides == QLatin1String("two-sided-short-edge"))
+        return dm::duplex_short_edge;
+    return dm::simplex;
+}
 
 DeviceMode driver_defaults(const DestinationInfo& info) {
     DeviceMode mode;

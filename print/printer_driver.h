@@ -34,6 +34,9 @@ struct DeviceGeometry {
     QString media;
 };
 
+// The record's duplex value of a CUPS "sides" choice.
+int duplex_of(const QString& sides);
+
 // The destination's current settings as a record that states every field it supports.
 DeviceMode driver_defaults(const DestinationInfo& info);
 

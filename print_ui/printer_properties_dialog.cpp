@@ -38,14 +38,6 @@ QString sides_caption(const QString& sides) {
     return QStringLiteral("Solo fronte");
 }
 
-int duplex_of(const QString& sides) {
-    if (sides == QLatin1String("two-sided-long-edge"))
-        return dm::duplex_long_edge;
-    if (sides == QLatin1String("two-sided-short-edge"))
-        return dm::duplex_short_edge;
-    return dm::simplex;
-}
-
 } // namespace
 
 PrinterPropertiesDialog::PrinterPropertiesDialog(const DestinationInfo& info,
