@@ -394,12 +394,12 @@ private:
 // the tray changes.
 struct report_print_run::range_output {
     TPrinter& printer;
-    std::optional<tray_bins> trays;
-    std::unique_ptr<text_page> text;
+    std::optional<tray_bins> trays{};
+    std::unique_ptr<text_page> text{};
     bool started = false;
     bool landscape = false;
     bool user_cancel = false;
-    QString tray;
+    QString tray{};
     int document = 0;
 };
 
@@ -481,7 +481,7 @@ bool report_print_run::print_range(int first, int last, int copies) {
     printed_.clear();
     TPrinter& printer = Printer();
     start_print_job(printer);
-    range_output out{printer, {}, {}};
+    range_output out{.printer = printer};
     if (range_uses_trays(first, last))
         out.trays.emplace(g_);
     if (g_.textmode_report)
