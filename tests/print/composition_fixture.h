@@ -79,6 +79,18 @@ protected:
 
     cl_logical_page& page() { return logical_page(1); }
 
+    // One record on every logical page, each object holding "pagina logica N".
+    static void one_record_per_logical_page() {
+        set_records_walker([](cl_sezione& main, record_chain& chain) {
+            const int position = chain.append(1);
+            cl_logical_page& p = current_page();
+            for (int i = 1; i <= p.object_count; ++i)
+                chain.store(position, i, QStringLiteral("pagina logica %1").arg(main.page), 0,
+                            false);
+            return 1;
+        });
+    }
+
     cl_sezione& add_section(int parent, double top, double height, double group_height) {
         cl_logical_page& p = page();
         const int n = ++p.section_count;

@@ -23,14 +23,7 @@ protected:
             logical_page(n).section(1)->group_height = 20;
         }
         the_job().current_page_index = 1;
-        set_records_walker([](cl_sezione& main, record_chain& chain) {
-            const int position = chain.append(1);
-            cl_logical_page& p = current_page();
-            for (int i = 1; i <= p.object_count; ++i)
-                chain.store(position, i, QStringLiteral("pagina logica %1").arg(main.page), 0,
-                            false);
-            return 1;
-        });
+        one_record_per_logical_page();
     }
     void line_on(int logical) {
         the_job().current_page_index = logical;

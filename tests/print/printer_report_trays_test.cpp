@@ -40,14 +40,7 @@ protected:
             record_at(logical_page(n), position)->set_bounds(px(1), px(1), px(10), px(0.5));
         }
         the_job().current_page_index = 1;
-        set_records_walker([](cl_sezione& main, record_chain& chain) {
-            const int position = chain.append(1);
-            cl_logical_page& p = current_page();
-            for (int i = 1; i <= p.object_count; ++i)
-                chain.store(position, i, QStringLiteral("pagina logica %1").arg(main.page), 0,
-                            false);
-            return 1;
-        });
+        one_record_per_logical_page();
     }
 
     // Prints every page at once on the report's printer; the tray of each job sent.
