@@ -53,6 +53,10 @@ QByteArray joined_documents(const QString& folder, const QStringList& written) {
 
 void check_pdf_target(const QString& target) {
     check_save_target(target);
+    // Said before the print, not after it has run to the end.
+    if (!QFileInfo(QFileInfo(target).absolutePath()).isDir())
+        throw save_failure(QLatin1Char('<') + target +
+                           QStringLiteral("> è in una cartella che non esiste"));
 }
 
 void check_pdf_not_the_report(const QString& target, const QString& report) {

@@ -132,6 +132,16 @@ TEST_F(MrvprintPdfTest, TheReportItselfIsRefusedAsTheOutput) {
     }
 }
 
+TEST_F(MrvprintPdfTest, AFolderThatDoesNotExistIsRefusedBeforeThePrint) {
+    const QString pdf = dir + "/manca/fatture.pdf";
+    const outcome o = print_to(pdf);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_TRUE(
+        o.err.contains("Salvataggio fallito: <" + pdf + "> è in una cartella che non esiste"))
+        << o.err;
+    EXPECT_FALSE(QFileInfo::exists(dir + "/manca"));
+}
+
 TEST_F(MrvprintPdfTest, AFullDiskKeepsThePreviousPdf) {
     scratch_mount disk;
     MORV_SKIP_WITHOUT_MOUNT(disk);
