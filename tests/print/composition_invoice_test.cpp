@@ -1,8 +1,8 @@
 // The invoice benchmark's report over the benchmark's data: invoices split across pages,
 // and every invoice's total is printed exactly once, under its own last line.
 
+#include "pagination_demo_fixture.h"
 #include "print_testing.h"
-#include "composition_fixture.h"
 
 #include "bench/invoice_bench_report.h"
 #include "formula/formula_engine.h"
@@ -83,26 +83,17 @@ struct total_rule_case {
     int visibility_rule;
 };
 
-class InvoiceBenchmark : public CompositionTest,
+class InvoiceBenchmark : public EngineReportTest,
                          public ::testing::WithParamInterface<total_rule_case> {
 protected:
     static constexpr int invoices = 300;
 
     void SetUp() override {
-        CompositionTest::SetUp();
-        set_records_walker(nullptr);
-        install_formula_engine();
+        ASSERT_NO_FATAL_FAILURE(EngineReportTest::SetUp());
         database = temp_dir() + QStringLiteral("/bench.db");
         ASSERT_NO_FATAL_FAILURE(make_invoice_database(
             generator(), database, {QString::number(invoices), QStringLiteral("10")}));
         build_invoice_bench_report(*g, database);
-        g->printer_main = QStringLiteral("Morvane PDF");
-        ASSERT_EQ(QFontInfo(QFont(QStringLiteral("Liberation Sans"))).family(),
-                  QStringLiteral("Liberation Sans"));
-    }
-    void TearDown() override {
-        set_formula_port(nullptr);
-        CompositionTest::TearDown();
     }
     // The benchmark's own generator when the shared benchmark folder is there; else the
     // demo's, which writes the same tables (ten lines per invoice when asked).

@@ -1,8 +1,9 @@
 #pragma once
-// The demo invoice report over a small demo database, built in the test's folder.
+// Reports built over a real database (the demo invoice report over a small demo database,
+// built in the test's folder) and printed by the engine.
 
-#include "print_testing.h"
 #include "composition_fixture.h"
+#include "print_testing.h"
 
 #include "demo/demo_report.h"
 #include "formula/formula_engine.h"
@@ -12,15 +13,14 @@
 
 namespace morv::test {
 
-class DemoTest : public CompositionTest {
+// A report built over a real database: the engine reads its records and evaluates its
+// formulas, and it prints on the PDF printer in Liberation Sans.
+class EngineReportTest : public CompositionTest {
 protected:
     void SetUp() override {
         CompositionTest::SetUp();
         set_records_walker(nullptr);
         install_formula_engine();
-        database = temp_dir() + QStringLiteral("/fatture.db");
-        ASSERT_NO_FATAL_FAILURE(make_demo_database(database, invoices));
-        build_demo_report(*g, database);
         g->printer_main = QStringLiteral("Morvane PDF");
         ASSERT_EQ(QFontInfo(QFont(QStringLiteral("Liberation Sans"))).family(),
                   QStringLiteral("Liberation Sans"));
@@ -28,6 +28,16 @@ protected:
     void TearDown() override {
         set_formula_port(nullptr);
         CompositionTest::TearDown();
+    }
+};
+
+class DemoTest : public EngineReportTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(EngineReportTest::SetUp());
+        database = temp_dir() + QStringLiteral("/fatture.db");
+        ASSERT_NO_FATAL_FAILURE(make_demo_database(database, invoices));
+        build_demo_report(*g, database);
     }
 
     // Renders a PDF page to an image with pdftoppm.
