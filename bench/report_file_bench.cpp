@@ -5,7 +5,7 @@
 #include "model/globale.h"
 #include "model/jobs.h"
 #include "model/misure.h"
-#include "model/report_file.h"
+#include "model/report_file/report_file.h"
 #include "objects/bmp_obj.h"
 #include "objects/graphic_obj.h"
 #include "objects/label_obj.h"

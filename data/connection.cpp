@@ -1,6 +1,6 @@
 #include "connection.h"
 
-#include "odbc_log_file.h"
+#include "data/engines/odbc_log_file.h"
 #include "report_database.h"
 
 #include "support/errors.h"

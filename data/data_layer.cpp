@@ -1,12 +1,12 @@
 #include "data_layer.h"
 
 #include "connection.h"
-#include "sql_substitution.h"
-#include "stored_procs.h"
+#include "data/query/sql_substitution.h"
+#include "data/query/stored_procs.h"
 
 #include "model/globale.h"
 #include "model/jobs.h"
-#include "model/report_file_hooks.h"
+#include "model/report_file/report_file_hooks.h"
 
 namespace morv {
 

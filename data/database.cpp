@@ -2,8 +2,8 @@
 
 #include "aliases.h"
 #include "connection_params.h"
-#include "engine_open.h"
-#include "odbc_native.h"
+#include "data/engines/engine_open.h"
+#include "data/engines/odbc_native.h"
 #include "session.h"
 
 #include "support/errors.h"

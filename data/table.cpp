@@ -1,7 +1,7 @@
 #include "table.h"
 
-#include "dbf_table.h"
-#include "sql_table.h"
+#include "data/engines/dbf_table.h"
+#include "data/engines/sql_table.h"
 
 #include "support/errors.h"
 #include "support/path_lookup.h"

@@ -1,6 +1,6 @@
 #include "database_queries.h"
 
-#include "data/query.h"
+#include "data/query/query.h"
 #include "data/report_database.h"
 #include "data/session.h"
 #include "model/globale.h"

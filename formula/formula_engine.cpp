@@ -5,7 +5,7 @@
 #include "objects_scope.h"
 #include "valuta.h"
 
-#include "data/sql_substitution.h"
+#include "data/query/sql_substitution.h"
 #include "objects/formula_port.h"
 
 namespace morv {

@@ -4,7 +4,7 @@
 #include "fuzz_setup.h"
 
 #include "model/jobs.h"
-#include "model/report_file_lines.h"
+#include "model/report_file/report_file_lines.h"
 #include "objects/object_records.h"
 #include "objects/objs_type.h"
 

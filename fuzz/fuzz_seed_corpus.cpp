@@ -7,8 +7,8 @@
 #include "fuzz_setup.h"
 
 #include "model/jobs.h"
-#include "model/page_file.h"
-#include "model/report_file_lines.h"
+#include "model/report_file/page_file.h"
+#include "model/report_file/report_file_lines.h"
 #include "objects/bmp_obj.h"
 #include "objects/graphic_obj.h"
 #include "objects/label_obj.h"

@@ -1,7 +1,7 @@
 #include "fuzz_setup.h"
 
 #include "model/jobs.h"
-#include "model/report_file.h"
+#include "model/report_file/report_file.h"
 #include "objects/object_records.h"
 #include "platform/builtin_printer_port.h"
 #include "support/interaction.h"

@@ -3,7 +3,7 @@
 #include "jobs.h"
 #include "misure.h"
 #include "platform/printer_port.h"
-#include "report_file.h"
+#include "model/report_file/report_file.h"
 #include "support/error_messages.h"
 #include "support/interaction.h"
 #include "support/system_utils.h"

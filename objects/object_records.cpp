@@ -6,9 +6,9 @@
 #include "objects_manager.h"
 
 #include "model/jobs.h"
-#include "model/report_file.h"
-#include "model/report_file_lines.h"
-#include "model/report_file_objects.h"
+#include "model/report_file/report_file.h"
+#include "model/report_file/report_file_lines.h"
+#include "model/report_file/report_file_objects.h"
 #include "support/debug_log.h"
 #include "support/error_messages.h"
 #include "support/errors.h"

@@ -5,8 +5,8 @@
 #include "objs_type.h"
 
 #include "model/misure.h"
-#include "model/report_file_context.h"
-#include "model/report_file_lines.h"
+#include "model/report_file/report_file_context.h"
+#include "model/report_file/report_file_lines.h"
 #include "support/error_messages.h"
 #include "support/errors.h"
 

@@ -5,7 +5,7 @@
 #include "label_obj.h"
 
 #include "model/misure.h"
-#include "model/report_file_dump.h"
+#include "model/report_file/report_file_dump.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>

@@ -6,8 +6,8 @@
 
 #include "model/globale.h"
 #include "model/misure.h"
-#include "model/report_file_lines.h"
-#include "model/report_file_picture.h"
+#include "model/report_file/report_file_lines.h"
+#include "model/report_file/report_file_picture.h"
 #include "support/errors.h"
 
 namespace morv {

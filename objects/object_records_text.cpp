@@ -3,7 +3,7 @@
 
 #include "label_obj.h"
 
-#include "model/report_file_lines.h"
+#include "model/report_file/report_file_lines.h"
 #include "support/debug_log.h"
 #include "support/errors.h"
 

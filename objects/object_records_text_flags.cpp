@@ -2,8 +2,8 @@
 
 #include "label_obj.h"
 
-#include "model/report_file_context.h"
-#include "model/report_file_lines.h"
+#include "model/report_file/report_file_context.h"
+#include "model/report_file/report_file_lines.h"
 #include "support/errors.h"
 
 #include <algorithm>

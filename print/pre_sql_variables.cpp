@@ -1,8 +1,8 @@
 #include "pre_sql_variables.h"
 
-#include "data/query.h"
-#include "data/section_query.h"
-#include "data/sql_substitution.h"
+#include "data/query/query.h"
+#include "data/query/section_query.h"
+#include "data/query/sql_substitution.h"
 #include "model/logical_page.h"
 #include "objects/label_obj.h"
 #include "support/debug_log.h"

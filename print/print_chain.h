@@ -4,7 +4,7 @@
 
 #include "print_section.h"
 
-#include "data/record_chain.h"
+#include "data/query/record_chain.h"
 
 #include <functional>
 #include <vector>

@@ -14,7 +14,7 @@
 #include "text_page.h"
 
 #include "data/run_hooks.h"
-#include "data/sql_scripts.h"
+#include "data/query/sql_scripts.h"
 #include "model/device_scale.h"
 #include "model/globale.h"
 #include "model/jobs.h"

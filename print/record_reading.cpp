@@ -2,7 +2,7 @@
 
 #include "print_chain.h"
 
-#include "data/record_walk.h"
+#include "data/query/record_walk.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #include "report_connection.h"
 
 #include "data/report_database.h"
-#include "data/sql_scripts.h"
+#include "data/query/sql_scripts.h"
 #include "model/globale.h"
 #include "support/errors.h"
 

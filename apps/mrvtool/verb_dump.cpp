@@ -7,7 +7,7 @@
 #include "verb_report_session.h"
 #include "verbs.h"
 
-#include "model/report_file_dump.h"
+#include "model/report_file/report_file_dump.h"
 
 namespace morv::tool {
 

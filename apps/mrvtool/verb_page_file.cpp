@@ -1,9 +1,9 @@
 #include "verb_page_file.h"
 
 #include "model/globale.h"
-#include "model/report_file_context.h"
-#include "model/report_file_lines.h"
-#include "model/report_file_pages.h"
+#include "model/report_file/report_file_context.h"
+#include "model/report_file/report_file_lines.h"
+#include "model/report_file/report_file_pages.h"
 #include "support/errors.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "tool_text.h"
 
 #include "model/jobs.h"
-#include "model/report_file.h"
+#include "model/report_file/report_file.h"
 #include "objects/object_records.h"
 #include "print/print_layer.h"
 #include "support/interaction.h"

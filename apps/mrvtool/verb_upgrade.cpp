@@ -7,8 +7,8 @@
 #include "verb_report_session.h"
 #include "verbs.h"
 
-#include "model/page_file.h"
-#include "model/report_file_hooks.h"
+#include "model/report_file/page_file.h"
+#include "model/report_file/report_file_hooks.h"
 
 namespace morv::tool {
 

@@ -1,6 +1,6 @@
 #include "engine_fixture.h"
 
-#include "data/dbf_file.h"
+#include "data/engines/dbf_file.h"
 #include "data/table.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // process's PostgreSQL cluster, ODBC data sources for both.
 
 #include "data/database.h"
-#include "data/query.h"
+#include "data/query/query.h"
 #include "data/session.h"
 #include "support/errors.h"
 #include "testkit/postgres_cluster.h"

@@ -7,8 +7,8 @@
 #include "report_fixture.h"
 #include "support/cp1252.h"
 
-#include "data/sql_scripts.h"
-#include "data/stored_procedure.h"
+#include "data/query/sql_scripts.h"
+#include "data/query/stored_procedure.h"
 
 namespace morv::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine_fixture.h"
 
-#include "data/lookups.h"
+#include "data/query/lookups.h"
 
 namespace morv::test {
 namespace {

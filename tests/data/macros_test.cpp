@@ -1,6 +1,6 @@
 // Macro declarations at the head of SQL texts.
 
-#include "data/sql_macros.h"
+#include "data/query/sql_macros.h"
 #include "support/errors.h"
 #include "testkit/param_names.h"
 #include "testkit/testkit.h"

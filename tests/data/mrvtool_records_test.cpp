@@ -5,8 +5,8 @@
 #include "testkit/mrvtool_run.h"
 #include "walk_data.h"
 
-#include "model/report_file.h"
-#include "model/report_file_objects.h"
+#include "model/report_file/report_file.h"
+#include "model/report_file/report_file_objects.h"
 #include "objects/object_records.h"
 
 #include <QFileInfo>

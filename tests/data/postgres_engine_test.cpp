@@ -1,7 +1,7 @@
 #include "engine_fixture.h"
 
 #include "data/connection_params.h"
-#include "data/stored_procedure.h"
+#include "data/query/stored_procedure.h"
 
 namespace morv::test {
 namespace {

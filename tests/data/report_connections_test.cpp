@@ -3,8 +3,8 @@
 
 #include "report_fixture.h"
 
-#include "data/odbc_log_file.h"
-#include "data/query.h"
+#include "data/engines/odbc_log_file.h"
+#include "data/query/query.h"
 
 #include <QDir>
 

@@ -8,12 +8,12 @@
 
 #include "data/connection.h"
 #include "data/data_layer.h"
-#include "data/record_chain.h"
-#include "data/record_walk.h"
+#include "data/query/record_chain.h"
+#include "data/query/record_walk.h"
 #include "data/report_database.h"
-#include "data/section_query.h"
-#include "data/stored_procs.h"
-#include "data/stored_procs_port.h"
+#include "data/query/section_query.h"
+#include "data/query/stored_procs.h"
+#include "data/query/stored_procs_port.h"
 
 #include "formula/evaluator.h"
 #include "formula/formula_context.h"

@@ -3,7 +3,7 @@
 
 #include "report_fixture.h"
 
-#include "data/sql_scripts.h"
+#include "data/query/sql_scripts.h"
 
 namespace morv::test {
 namespace {

@@ -6,8 +6,8 @@
 #include "testkit/mrvtool_run.h"
 #include "walk_data.h"
 
-#include "model/report_file.h"
-#include "model/report_file_objects.h"
+#include "model/report_file/report_file.h"
+#include "model/report_file/report_file_objects.h"
 #include "objects/object_records.h"
 #include "platform/smtp_mailer.h"
 #include "support/error_messages.h"

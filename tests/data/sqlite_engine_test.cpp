@@ -1,6 +1,6 @@
 #include "engine_fixture.h"
 
-#include "data/stored_procedure.h"
+#include "data/query/stored_procedure.h"
 
 namespace morv::test {
 namespace {

@@ -4,7 +4,7 @@
 #include "report_fixture.h"
 #include "walk_data.h"
 
-#include "data/sql_scripts.h"
+#include "data/query/sql_scripts.h"
 #include "testkit/param_names.h"
 
 namespace morv::test {

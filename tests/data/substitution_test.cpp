@@ -3,8 +3,8 @@
 
 #include "report_fixture.h"
 
-#include "data/query_open.h"
-#include "data/sql_substitution.h"
+#include "data/query/query_open.h"
+#include "data/query/sql_substitution.h"
 #include "testkit/param_names.h"
 
 namespace morv::test {

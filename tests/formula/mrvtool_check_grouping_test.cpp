@@ -4,8 +4,8 @@
 #include "formula_fixture.h"
 #include "testkit/mrvtool_run.h"
 
-#include "model/report_file.h"
-#include "model/report_file_objects.h"
+#include "model/report_file/report_file.h"
+#include "model/report_file/report_file_objects.h"
 #include "model/sezione.h"
 #include "objects/object_records.h"
 

@@ -3,8 +3,8 @@
 #include "testkit/mrvtool_run.h"
 #include "formula_fixture.h"
 
-#include "model/report_file.h"
-#include "model/report_file_objects.h"
+#include "model/report_file/report_file.h"
+#include "model/report_file/report_file_objects.h"
 #include "objects/object_records.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "report_file_testing.h"
 
-#include "model/report_file_header.h"
-#include "model/report_file_lines.h"
+#include "model/report_file/report_file_header.h"
+#include "model/report_file/report_file_lines.h"
 
 #include <clocale>
 

@@ -2,8 +2,8 @@
 
 #include "support/error_messages.h"
 
-#include "model/page_file.h"
-#include "model/report_file_hooks.h"
+#include "model/report_file/page_file.h"
+#include "model/report_file/report_file_hooks.h"
 #include "model/section_tree.h"
 
 namespace morv::test {

@@ -1,7 +1,7 @@
 #include "report_file_testing.h"
 
-#include "model/report_file_dump.h"
-#include "model/report_file_hooks.h"
+#include "model/report_file/report_file_dump.h"
+#include "model/report_file/report_file_hooks.h"
 #include "model/section_tree.h"
 
 #include <QJsonDocument>

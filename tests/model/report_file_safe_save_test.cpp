@@ -3,7 +3,7 @@
 
 #include "report_file_testing.h"
 
-#include "model/page_file.h"
+#include "model/report_file/page_file.h"
 #include "support/error_messages.h"
 #include "testkit/mrvtool_run.h"
 #include "testkit/scratch_mount.h"

@@ -1,6 +1,6 @@
 #include "report_file_testing.h"
 
-#include "model/report_file_hooks.h"
+#include "model/report_file/report_file_hooks.h"
 #include "support/error_messages.h"
 
 namespace morv::test {

@@ -4,7 +4,7 @@
 #include "model_fixture.h"
 #include "testkit/test_files.h"
 
-#include "model/report_file.h"
+#include "model/report_file/report_file.h"
 #include "support/cp1252.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "object_records_testing.h"
 #include "testkit/mrvtool_run.h"
 
-#include "model/page_file.h"
+#include "model/report_file/page_file.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 #include "testkit/mrvtool_run.h"
 #include "object_records_testing.h"
 
-#include "model/page_file.h"
+#include "model/report_file/page_file.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "object_records_testing.h"
 
-#include "model/page_file.h"
-#include "model/report_file_dump.h"
-#include "model/report_file_picture.h"
+#include "model/report_file/page_file.h"
+#include "model/report_file/report_file_dump.h"
+#include "model/report_file/report_file_picture.h"
 
 #include <QJsonDocument>
 

@@ -1,6 +1,6 @@
 #include "object_records_testing.h"
 
-#include "model/report_file_picture.h"
+#include "model/report_file/report_file_picture.h"
 
 namespace morv::test {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "objects/object_records.h"
 
-#include "model/report_file.h"
-#include "model/report_file_lines.h"
-#include "model/report_file_objects.h"
+#include "model/report_file/report_file.h"
+#include "model/report_file/report_file_lines.h"
+#include "model/report_file/report_file_objects.h"
 #include "support/cp1252.h"
 
 #include <QBuffer>

@@ -3,7 +3,7 @@
 
 #include "../data/report_fixture.h"
 
-#include "data/sql_scripts.h"
+#include "data/query/sql_scripts.h"
 #include "print/report_connection.h"
 #include "testkit/param_names.h"
 
