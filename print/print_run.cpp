@@ -8,6 +8,7 @@
 #include "print_ports.h"
 #include "printer.h"
 #include "printer_select.h"
+#include "progress/print_progress.h"
 #include "record_reading.h"
 #include "runtime_questions.h"
 #include "section_print_objects.h"
@@ -148,16 +149,25 @@ void report_print_run::prepare_variables(bool with_questions) {
         abandon();
 }
 
+bool report_print_run::cancelled() const {
+    print_progress* progress = job_progress(job_index_);
+    return progress && progress->cancelled();
+}
+
 bool report_print_run::paginate_steps(bool with_questions, int& total) {
     cl_job& job = the_job();
     job.set_current_physical_page(0);
+    print_progress* progress = job_progress(job_index_);
+    const auto cancel = [this] { return cancelled(); };
+    if (progress)
+        progress->set_phase(progress_phase::preparing, 1);
     if (with_questions) {
         prepare_variables(true);
         if (report_scripts())
             report_scripts()(true);
     }
     for (int n = 1; n <= g_.logical_page_count; ++n) {
-        if (cancel && cancel())
+        if (cancelled())
             abandon();
         trace(QStringLiteral("start logical page ") + QString::number(n),
               QStringLiteral("impagina"));
@@ -170,6 +180,10 @@ bool report_print_run::paginate_steps(bool with_questions, int& total) {
         reset_page_values(page);
         cl_print_chain chain;
         chain.cancel = cancel;
+        if (progress) {
+            progress->set_phase(progress_phase::reading, n, main->record_name, 0);
+            chain.on_record = [progress](const QString& name) { progress->count_record(name); };
+        }
         read_records(page, *main, chain);
         total += int(chain.list.size());
         if (chain.list.empty()) {
@@ -190,7 +204,7 @@ bool report_print_run::paginate_steps(bool with_questions, int& total) {
         composer.record_script = [](cl_sezione& section) { run_start_record_sql(section); };
         const int first = job.highest_physical_page() + 1;
         while (!chain.list.empty() || page.physical_page_count == 0) {
-            if (cancel && cancel())
+            if (cancelled())
                 abandon();
             const int number = job.highest_physical_page() + 1;
             if (number > cl_section_print_objects::max_pages) {
@@ -200,11 +214,15 @@ bool report_print_run::paginate_steps(bool with_questions, int& total) {
                 abandon();
             }
             job.set_current_physical_page(number);
+            if (progress)
+                progress->set_phase(progress_phase::formatting, n, QString(), 0, number);
             pages_[n].emplace_back(number);
             ++page.physical_page_count;
             composer.compose(pages_[n].back(), first);
         }
     }
+    if (cancelled())
+        abandon();
     build_index();
     return true;
 }
@@ -232,8 +250,12 @@ bool report_print_run::paginate(bool with_questions) {
     trace(QStringLiteral("start"), QStringLiteral("impagina"));
     int total = 0;
     bool ok = false;
+    // The pagination opens the job's progress window unless the caller has one open.
+    std::optional<print_progress> opened;
+    if (!job_progress(job_index_))
+        opened.emplace(job_index_, 0);
     data_run_hooks hooks;
-    hooks.cancel_requested = cancel;
+    hooks.cancel_requested = [this] { return cancelled(); };
     const data_run_hooks previous = set_data_run_hooks(hooks);
     struct restore_hooks {
         const data_run_hooks& previous;
@@ -249,11 +271,17 @@ bool report_print_run::paginate(bool with_questions) {
     if (!ok) {
         for (auto& list : pages_)
             list.clear();
-        show_message(QStringLiteral("Stampa fallita"), job_caption(), mb::icon_error);
+        if (cancelled())
+            set_job_print_status(job_index_, print_status::cancelled);
+        if (opened) {
+            opened.reset();
+            show_message(QStringLiteral("Stampa fallita"), job_caption(), mb::icon_error);
+        }
         return false;
     }
     run_closing_scripts();
     debug_log_close();
+    opened.reset();
     records_read_ = total;
     page_count_ = the_job().highest_physical_page();
     if (page_count_ == 0) {
@@ -440,7 +468,7 @@ void report_print_run::start_document_or_page(range_output& out, bool landscape,
 }
 
 void report_print_run::print_one_page(range_output& out, int p) {
-    if (cancel && cancel()) {
+    if (cancelled()) {
         out.user_cancel = true;
         abandon();
     }
@@ -459,6 +487,8 @@ void report_print_run::print_one_page(range_output& out, int p) {
         draw(p, printer_sink(painter));
     }
     printed_.push_back({p, landscape, out.document});
+    if (print_progress* progress = job_progress(job_index_))
+        progress->step();
 }
 
 void report_print_run::print_pages(range_output& out, int first, int last, int copies) {
@@ -467,6 +497,8 @@ void report_print_run::print_pages(range_output& out, int first, int last, int c
     for (int p = first; p <= last; ++p)
         for (int c = 1; c <= copies; ++c)
             print_one_page(out, p);
+    if (print_progress* progress = job_progress(job_index_))
+        progress->closing(false);
     if (out.started)
         out.printer.EndDoc();
     if (out.landscape)
@@ -489,6 +521,9 @@ bool report_print_run::print_range(int first, int last, int copies) {
 
     const int saved_logical = the_job().current_page_index;
     bool failed = false;
+    std::optional<print_progress> opened;
+    if (!job_progress(job_index_))
+        opened.emplace(job_index_, (last - first + 1) * copies);
     try {
         print_pages(out, first, last, copies);
         set_job_print_status(job_index_, print_status::done);
@@ -498,6 +533,7 @@ bool report_print_run::print_range(int first, int last, int copies) {
         show_error(QStringLiteral("Errore durante la stampa"), job_caption());
         failed = true;
     }
+    opened.reset();
     if (failed) {
         set_job_print_status(job_index_,
                              out.user_cancel ? print_status::cancelled : print_status::failed);
@@ -608,8 +644,11 @@ bool report_print_run::save_images(int first, int last, const QString& chosen, i
     last = std::clamp(last, first, std::max(page_count_, 1));
     QStringList written;
     bool stopped = false;
+    std::optional<print_progress> opened;
+    if (!job_progress(job_index_))
+        opened.emplace(job_index_, last - first + 1);
     for (int p = first; p <= last && !stopped; ++p) {
-        if (cancel && cancel()) {
+        if (cancelled()) {
             stopped = true;
             break;
         }
@@ -644,7 +683,12 @@ bool report_print_run::save_images(int first, int last, const QString& chosen, i
             stopped = true;
         else
             written << file;
+        if (print_progress* progress = job_progress(job_index_))
+            progress->step();
     }
+    if (print_progress* progress = job_progress(job_index_); progress && !stopped)
+        progress->closing(email);
+    opened.reset();
     if (stopped) {
         show_message(QStringLiteral("Operazione interrotta"), job_caption(), mb::icon_information);
         return false;

@@ -69,8 +69,9 @@ public:
 
     // 0 preview, 1 print with the dialog, 2 print without dialog.
     int mode = 0;
-    // Polled before each logical page, record, entry and page.
-    std::function<bool()> cancel;
+    // Polled before each logical page, record, entry and page: the job's progress window
+    // was asked to stop (false when none is open).
+    bool cancelled() const;
 
     // The pages of logical page n.
     std::vector<cl_print_page>& pages(int n) { return pages_[n]; }

@@ -63,7 +63,11 @@ std::map<std::type_index, window_answer>& windows() {
 } // namespace
 
 void install_window_for(std::type_index port, window_answer window) {
-    windows()[port] = std::move(window);
+    // An empty answer takes the port's window away.
+    if (!window)
+        windows().erase(port);
+    else
+        windows()[port] = std::move(window);
 }
 
 const window_answer* window_for(const window_request& request) {
