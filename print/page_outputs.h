@@ -16,8 +16,6 @@ namespace morv {
 QString page_image_file_name(const QString& chosen, int page, int last_page);
 
 struct page_output_hooks {
-    // Writes physical page n as an image file; false stops the loop.
-    std::function<bool(int page, const QString& file, int percent)> save_image;
     // Sends the written images by e-mail to a recipient.
     std::function<bool(const QStringList& files, const QString& recipient)> send_mail;
 };

@@ -3,6 +3,7 @@
 #include "page_composer.h"
 #include "page_outputs.h"
 #include "page_renderer.h"
+#include "outputs/page_image.h"
 #include "pre_sql_variables.h"
 #include "print_chain.h"
 #include "print_ports.h"
@@ -29,6 +30,7 @@
 #include "support/errors.h"
 #include "support/file_save.h"
 #include "support/interaction.h"
+#include "support/temporary_files.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -614,30 +616,6 @@ bool report_print_run::print() {
     return print_range(first, last, copies);
 }
 
-namespace {
-
-// A bitmap when the name says ".BMP", else a JPEG; the file goes through the one save
-// routine. A failure is shown with the file's name and the reason.
-bool save_image_file(const QImage& image, const QString& file, int quality) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    const char* format = file.toUpper().contains(QLatin1String(".BMP")) ? "BMP" : "JPG";
-    try {
-        if (!image.save(&buffer, format, quality))
-            throw Error(QStringLiteral("Impossibile convertire l'immagine"));
-        save_file(file, bytes);
-        return true;
-    } catch (const Error&) {
-        show_message(
-            compose_error_text(QStringLiteral("Errore durante il salvataggio di\r\n") + file),
-            job_caption(), mb::icon_error);
-        return false;
-    }
-}
-
-} // namespace
-
 bool report_print_run::save_images(int first, int last, const QString& chosen, int percent,
                                    bool email, const QString& recipient) {
     first = std::clamp(first, 1, std::max(page_count_, 1));
@@ -653,32 +631,12 @@ bool report_print_run::save_images(int first, int last, const QString& chosen, i
             break;
         }
         QString file = page_image_file_name(chosen, p, last);
-        if (email)
-            file = QDir::tempPath() + QLatin1Char('/') + QFileInfo(file).fileName();
-        bool ok = false;
-        if (page_outputs().save_image) {
-            ok = page_outputs().save_image(p, file, percent);
-        } else {
-            // Without the outputs module: the page at the printer's density, scaled.
-            const int dpi = std::max(misure().printer_dpi_x, 96);
-            const double scale = percent > 0 ? percent / 100.0 : 1.0;
-            const int logical = logical_page_of(p);
-            const cl_logical_page& lp = the_job().page(logical);
-            QImage image(std::max(1, cm_to_printer_x(lp.page_width + 2)),
-                         std::max(1, cm_to_printer_y(lp.page_height() + 2)), QImage::Format_RGB32);
-            const device_scale density{double(dpi), double(dpi)};
-            image.setDotsPerMeterX(density.dots_per_metre_x());
-            image.setDotsPerMeterY(density.dots_per_metre_y());
-            image.fill(Qt::white);
-            {
-                QPainter painter(&image);
-                draw(p, printer_sink(painter));
-            }
-            if (scale != 1.0)
-                image = image.scaled(image.size() * scale, Qt::IgnoreAspectRatio,
-                                     Qt::SmoothTransformation);
-            ok = save_image_file(image, file, g_.jpeg_compression_quality);
+        // Images for e-mail go to the process's private folder and are deleted at exit.
+        if (email) {
+            file = temporary_folder() + QLatin1Char('/') + QFileInfo(file).fileName();
+            register_temporary_file(file);
         }
+        const bool ok = save_page_image(*this, p, file, percent, g_.jpeg_compression_quality);
         if (!ok)
             stopped = true;
         else

@@ -10,7 +10,7 @@ PACKAGES=(
   libbz2-dev libcurl4-openssl-dev libcups2-dev libshp-dev
   cups cups-client cups-filters cups-ipp-utils printer-driver-cups-pdf
   unixodbc unixodbc-dev odbc-postgresql libsqliteodbc postgresql
-  python3 python3-aiosmtpd python3-dbfread dbview
+  python3 python3-aiosmtpd python3-dbfread python3-openpyxl dbview imagemagick libxlsxwriter-dev
   xdg-utils libfile-mimeinfo-perl shared-mime-info fonts-dejavu-core fonts-liberation2 fontconfig
   poppler-utils zbar-tools locales sqlite3 libsqlite3-dev time
   nodejs
