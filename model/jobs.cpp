@@ -73,6 +73,26 @@ QString job_caption() {
     return job ? job->job_caption : QStringLiteral("MORVANE");
 }
 
+print_status job_print_status(int index) {
+    const cl_job* job = jobs().job(index);
+    return job ? job->print.status : print_status::none;
+}
+
+void set_job_print_status(int index, print_status status) {
+    if (cl_job* job = jobs().job(index))
+        job->print.status = status;
+}
+
+print_run_memory run_memory(int index) {
+    const cl_job* job = jobs().job(index);
+    return job ? job->print.run_memory : print_run_memory{};
+}
+
+void forget_run_memory(int index) {
+    if (cl_job* job = jobs().job(index))
+        job->print.run_memory = {};
+}
+
 cl_logical_page& current_page() {
     cl_job& job = the_job();
     if (job.current_page_index == 0)

@@ -1,6 +1,7 @@
 #pragma once
 // The job table and the current job, which owns the twelve logical pages.
 
+#include "job_print_state.h"
 #include "logical_page.h"
 #include "one_based.h"
 
@@ -40,6 +41,9 @@ public:
     // Character-mode page buffer (one text per row).
     QStringList text_buffer;
 
+    // Its prints' status, run memory, scripts and re-entry flag.
+    job_print_state print;
+
     // First physical page number of logical page n in the last run.
     int first_physical_page(int n) const;
 
@@ -70,6 +74,14 @@ cl_job* current_job();
 cl_job& the_job();
 // The caption of every message box while the current job is current.
 QString job_caption();
+
+// The print status and run memory of the job at an index, as hosts and tests read them;
+// a job that does not exist has none.
+print_status job_print_status(int job);
+void set_job_print_status(int job, print_status status);
+print_run_memory run_memory(int job);
+// Forgets a job's run memory, as if it had never printed.
+void forget_run_memory(int job);
 
 // The current job's current logical page.
 cl_logical_page& current_page();

@@ -13,7 +13,8 @@ namespace morv {
 
 namespace {
 
-bool g_printing = false;
+// The re-entry flag of object prints outside any job's print (an object drawn alone).
+bool g_printing_outside_jobs = false;
 
 // Geometry set while a report is read or the pages follow the paper reproduces stored
 // positions: nobody follows it.
@@ -32,7 +33,8 @@ template <class T, class R> T& part_of(R* record) {
 } // namespace
 
 bool object_print_in_progress() {
-    return g_printing;
+    const cl_job* job = current_job();
+    return g_printing_outside_jobs || (job && job->print.object_printing);
 }
 
 objs_type::objs_type(int section_number) {
@@ -161,12 +163,14 @@ graphic_obj* objs_type::as_graphic() {
 
 bool objs_type::print(print_request& request) {
     request.bottom = 0;
-    if (hidden || g_printing)
+    bool& printing = request.printing_flag ? *request.printing_flag : g_printing_outside_jobs;
+    if (hidden || printing)
         return true;
     struct guard {
-        guard() { g_printing = true; }
-        ~guard() { g_printing = false; }
-    } printing;
+        bool& flag;
+        explicit guard(bool& f) : flag(f) { flag = true; }
+        ~guard() { flag = false; }
+    } printing_now(printing);
     return print_object(request);
 }
 

@@ -122,7 +122,8 @@ private:
     bool following_ = false;
 };
 
-// True while some object's print routine runs (the process-wide re-entry guard).
+// True while some object's print routine runs, in the current job's print or outside any
+// (the re-entry guard of the object print operation).
 bool object_print_in_progress();
 
 } // namespace morv

@@ -47,6 +47,9 @@ struct print_request {
     int record_last_page = 0;
     // Where a text-only report's lines go when printing (not previewing).
     text_page_buffer* text_buffer = nullptr;
+    // The printing job's re-entry flag of the object print operation (its
+    // job_print_state::object_printing); without a job, one flag of the process stands in.
+    bool* printing_flag = nullptr;
 
     device_scale target_scale() const;
 };

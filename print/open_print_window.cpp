@@ -1,5 +1,6 @@
 #include "open_print_window.h"
 
+#include "print_context.h"
 #include "print_ports.h"
 #include "print_run.h"
 #include "printer.h"
@@ -23,17 +24,17 @@ private:
     report_print_run& run_;
 };
 
-void paginate_and_print(Tglobale& g, int mode, int job) {
-    report_print_run run(g, job);
+void paginate_and_print(const print_context& context, int mode) {
+    report_print_run run(context);
     const run_closed_at_end closing(run);
     run.mode = mode;
     if (run.paginate(true)) {
-        set_job_print_status(job, print_status::ready);
+        context.job.print.status = print_status::ready;
         if (mode != 0)
             run.print();
         // A preview, or a print whose dialog asked for the preview.
         if (run.mode == 0) {
-            preview_request preview(g, run);
+            preview_request preview(context.g, run);
             ui().ask(preview);
         }
     }
@@ -41,17 +42,21 @@ void paginate_and_print(Tglobale& g, int mode, int job) {
 
 } // namespace
 
-int open_print_window(Tglobale& g, int mode) {
-    const int job = jobs().current_index;
-    set_job_print_status(job, print_status::requested);
-    const QString printer_before = Printer().printer_name();
+print_status open_print_window(const print_context& context, int mode) {
+    Tglobale& g = context.g;
+    context.job.print.status = print_status::requested;
+    const QString printer_before = context.printer.printer_name();
     const QString report_printer = g.printer_main;
-    paginate_and_print(g, mode, job);
-    if (Printer().printer_name() != printer_before || g.printer_main != report_printer) {
+    paginate_and_print(context, mode);
+    if (context.printer.printer_name() != printer_before || g.printer_main != report_printer) {
         g.printer_main = report_printer;
         g.select_report_printer(report_printer);
     }
-    return job_print_status(job);
+    return context.job.print.status;
+}
+
+print_status open_print_window(Tglobale& g, int mode) {
+    return open_print_window(print_context_of(g, jobs().current_index), mode);
 }
 
 } // namespace morv

@@ -3,12 +3,17 @@
 // and shows the preview (mode 0, or a print whose dialog asked for it) through the
 // preview's port. No window is built here: a host without windows prints in mode 2.
 
+#include "model/job_print_state.h"
+
 namespace morv {
 
 class Tglobale;
+struct print_context;
 
 // Sets the job status to 1, paginates, prints or previews, closes the run. Returns the
 // job's print status.
-int open_print_window(Tglobale& g, int mode);
+print_status open_print_window(const print_context& context, int mode);
+// The same for the current job of the job table on the process-wide printer.
+print_status open_print_window(Tglobale& g, int mode);
 
 } // namespace morv

@@ -128,6 +128,7 @@ bool page_composer::place_object(cl_section_print_objects& table, int i, objs_ty
     r.must_place = must_place;
     r.record_first_page = p.first_page;
     r.record_last_page = p.last_page;
+    r.printing_flag = &job_.print.object_printing;
     const int shift_in = r.top_shift;
     bool fits = o.print(r);
     const double growth = o.is_text() && !o.hidden ? preview_px_to_cm(r.top_shift - shift_in) : 0;

@@ -16,7 +16,8 @@ page_sink printer_sink(QPainter& painter, text_page_buffer* text) {
     return {&painter, printer_scale(), false, text};
 }
 
-void render_page(cl_logical_page& page, const cl_print_page& physical, const page_sink& sink) {
+void render_page(cl_logical_page& page, const cl_print_page& physical, const page_sink& sink,
+                 bool* printing_flag) {
     const cl_print_profile& profile = page.current_profile();
     draw_target t;
     t.to_preview = sink.preview;
@@ -25,6 +26,7 @@ void render_page(cl_logical_page& page, const cl_print_page& physical, const pag
     t.left_offset = sink.scale.x(profile.margin_left);
     t.top_offset = sink.scale.y(profile.margin_top);
     t.text_buffer = sink.text;
+    t.printing_flag = printing_flag;
     draw_page(page, physical, t);
 }
 

@@ -24,7 +24,9 @@ page_sink preview_sink(QPainter& painter);
 page_sink printer_sink(QPainter& painter, text_page_buffer* text = nullptr);
 
 // Draws every placed copy of the physical page, the logical page's printable origin at its
-// print profile's margins.
-void render_page(cl_logical_page& page, const cl_print_page& physical, const page_sink& sink);
+// print profile's margins; printing_flag is the printing job's re-entry flag of the object
+// print operation (see print_request).
+void render_page(cl_logical_page& page, const cl_print_page& physical, const page_sink& sink,
+                 bool* printing_flag = nullptr);
 
 } // namespace morv

@@ -49,15 +49,6 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-std::map<int, int>& statuses() {
-    static std::map<int, int> m;
-    return m;
-}
-
-void make_current(int logical) {
-    the_job().current_page_index = logical;
-}
-
 void reset_page_values(cl_logical_page& page) {
     for (int i = 1; i <= page.object_count; ++i)
         if (label_obj* l = record_at(page, i) ? record_at(page, i)->as_label() : nullptr) {
@@ -72,21 +63,7 @@ void reset_page_values(cl_logical_page& page) {
 
 } // namespace
 
-int job_print_status(int job) {
-    auto it = statuses().find(job);
-    return it == statuses().end() ? 0 : it->second;
-}
-
-void set_job_print_status(int job, int status) {
-    statuses()[job] = status;
-}
-
 namespace {
-
-std::map<int, print_run_memory>& memories() {
-    static std::map<int, print_run_memory> m;
-    return m;
-}
 
 // What the pages were made for: the printer and its settings (paper, orientation,
 // resolution). Another setup means other pages.
@@ -96,31 +73,25 @@ struct printer_setup {
     friend bool operator==(const printer_setup&, const printer_setup&) = default;
 };
 
-printer_setup current_printer_setup() {
-    TPrinter& printer = Printer();
+printer_setup current_printer_setup(TPrinter& printer) {
     return {printer.printer_name(), printer.device_mode()};
 }
 
 } // namespace
 
-print_run_memory& run_memory(int job) {
-    return memories()[job];
+report_print_run::report_print_run(const print_context& context) : ctx_(context), g_(context.g) {
+    starting_logical_page = std::max(1, ctx_.job.current_page_index);
 }
 
-void forget_run_memory(int job) {
-    memories().erase(job);
-}
-
-report_print_run::report_print_run(Tglobale& g, int job_index) : g_(g), job_index_(job_index) {
-    starting_logical_page = std::max(1, the_job().current_page_index);
-}
+report_print_run::report_print_run(Tglobale& g, int job_index)
+    : report_print_run(print_context_of(g, job_index)) {}
 
 report_print_run::~report_print_run() = default;
 
 void report_print_run::prepare_variables(bool with_questions) {
     std::vector<label_obj*> questions;
     for (int n = 1; n <= g_.logical_page_count; ++n) {
-        cl_logical_page& page = the_job().page(n);
+        cl_logical_page& page = ctx_.job.page(n);
         for (int i = 1; i <= page.object_count; ++i) {
             objs_type* o = record_at(page, i);
             label_obj* l = o ? o->as_label() : nullptr;
@@ -152,21 +123,20 @@ void report_print_run::prepare_variables(bool with_questions) {
 }
 
 bool report_print_run::cancelled() const {
-    print_progress* progress = job_progress(job_index_);
+    print_progress* progress = job_progress(ctx_.job_index);
     return progress && progress->cancelled();
 }
 
 bool report_print_run::paginate_steps(bool with_questions, int& total) {
-    cl_job& job = the_job();
+    cl_job& job = ctx_.job;
     job.set_current_physical_page(0);
-    print_progress* progress = job_progress(job_index_);
+    print_progress* progress = job_progress(ctx_.job_index);
     const auto cancel = [this] { return cancelled(); };
     if (progress)
         progress->set_phase(progress_phase::preparing, 1);
     if (with_questions) {
         prepare_variables(true);
-        if (report_scripts())
-            report_scripts()(true);
+        run_scripts(true);
     }
     for (int n = 1; n <= g_.logical_page_count; ++n) {
         if (cancelled())
@@ -229,13 +199,18 @@ bool report_print_run::paginate_steps(bool with_questions, int& total) {
     return true;
 }
 
+void report_print_run::run_scripts(bool pre) {
+    if (ctx_.job.print.scripts)
+        ctx_.job.print.scripts(pre);
+    else
+        run_report_scripts(pre ? report_scripts::pre : report_scripts::post);
+}
+
 // The closing scripts show their own failures; one that reaches here unshown is shown as
 // theirs. Either way the run goes on.
 void report_print_run::run_closing_scripts() {
-    if (!report_scripts())
-        return;
     try {
-        report_scripts()(false);
+        run_scripts(false);
     } catch (const Abandon&) {
         // Already shown (or cancelled by the user).
     } catch (const Error&) {
@@ -254,8 +229,8 @@ bool report_print_run::paginate(bool with_questions) {
     bool ok = false;
     // The pagination opens the job's progress window unless the caller has one open.
     std::optional<print_progress> opened;
-    if (!job_progress(job_index_))
-        opened.emplace(job_index_, 0);
+    if (!job_progress(ctx_.job_index))
+        opened.emplace(ctx_.job_index, 0);
     data_run_hooks hooks;
     hooks.cancel_requested = [this] { return cancelled(); };
     const data_run_hooks previous = set_data_run_hooks(hooks);
@@ -274,7 +249,7 @@ bool report_print_run::paginate(bool with_questions) {
         for (auto& list : pages_)
             list.clear();
         if (cancelled())
-            set_job_print_status(job_index_, print_status::cancelled);
+            ctx_.job.print.status = print_status::cancelled;
         if (opened) {
             opened.reset();
             show_message(QStringLiteral("Stampa fallita"), job_caption(), mb::icon_error);
@@ -285,13 +260,13 @@ bool report_print_run::paginate(bool with_questions) {
     debug_log_close();
     opened.reset();
     records_read_ = total;
-    page_count_ = the_job().highest_physical_page();
+    page_count_ = ctx_.job.highest_physical_page();
     if (page_count_ == 0) {
         show_message(QStringLiteral("Nessuna pagina da stampare"), job_caption(),
                      mb::icon_information);
         return false;
     }
-    set_job_print_status(job_index_, print_status::done);
+    ctx_.job.print.status = print_status::done;
     ++paginations_;
     current_logical_page = 0;
     if (starting_logical_page <= g_.logical_page_count && !pages_[starting_logical_page].empty())
@@ -322,27 +297,20 @@ const cl_print_page* report_print_run::physical_page(int number) const {
     return nullptr;
 }
 
-std::function<void(bool pre)>& report_print_run::report_scripts() {
-    static std::function<void(bool pre)> scripts = [](bool pre) {
-        run_report_scripts(pre ? morv::report_scripts::pre : morv::report_scripts::post);
-    };
-    return scripts;
-}
-
 void report_print_run::draw(int number, const page_sink& sink) {
     const cl_print_page* physical = physical_page(number);
     if (!physical)
         return;
     const int n = logical_page_of(number);
     make_current(n);
-    the_job().set_current_physical_page(number);
-    render_page(the_job().page(n), *physical, sink);
+    ctx_.job.set_current_physical_page(number);
+    render_page(ctx_.job.page(n), *physical, sink, &ctx_.job.print.object_printing);
 }
 
 QString report_print_run::page_tray(int logical) const {
     // On the alternative printer the report's tray is the alternative printer's.
     const QString report_tray = report_tray_in_use(g_);
-    const cl_print_profile& p = the_job().page(logical).current_profile();
+    const cl_print_profile& p = ctx_.job.page(logical).current_profile();
     if (p.uses_printer() && !p.profile_tray.isEmpty() &&
         (p.device_mode != 1 ||
          p.profile_printer.compare(g_.printer_main, Qt::CaseInsensitive) == 0))
@@ -435,17 +403,17 @@ struct report_print_run::range_output {
 
 void report_print_run::start_print_job(TPrinter& printer) {
     misure().read_printer(printer.printer_name());
-    set_job_print_status(job_index_, print_status::printing);
+    ctx_.job.print.status = print_status::printing;
     printer.Title = QFileInfo(g_.file_name).fileName();
     if (mode == 2)
         printer.Title +=
-            QStringLiteral(" (") + QString::number(run_memory(job_index_).run) + QLatin1Char(')');
+            QStringLiteral(" (") + QString::number(ctx_.job.print.run_memory.run) + QLatin1Char(')');
 }
 
 bool report_print_run::range_uses_trays(int first, int last) const {
     bool trays = !report_tray_in_use(g_).isEmpty();
     for (int p = first; p <= last && !trays; ++p)
-        trays = !the_job().page(logical_page_of(p)).current_profile().profile_tray.isEmpty();
+        trays = !ctx_.job.page(logical_page_of(p)).current_profile().profile_tray.isEmpty();
     return trays;
 }
 
@@ -475,7 +443,7 @@ void report_print_run::print_one_page(range_output& out, int p) {
         abandon();
     }
     const int n = logical_page_of(p);
-    const bool landscape = the_job().page(n).landscape;
+    const bool landscape = ctx_.job.page(n).landscape;
     const QString tray = out.trays ? page_tray(n) : QString();
     start_document_or_page(out, landscape, tray);
     out.landscape = landscape;
@@ -489,7 +457,7 @@ void report_print_run::print_one_page(range_output& out, int p) {
         draw(p, printer_sink(painter));
     }
     printed_.push_back({p, landscape, out.document});
-    if (print_progress* progress = job_progress(job_index_))
+    if (print_progress* progress = job_progress(ctx_.job_index))
         progress->step();
 }
 
@@ -499,7 +467,7 @@ void report_print_run::print_pages(range_output& out, int first, int last, int c
     for (int p = first; p <= last; ++p)
         for (int c = 1; c <= copies; ++c)
             print_one_page(out, p);
-    if (print_progress* progress = job_progress(job_index_))
+    if (print_progress* progress = job_progress(ctx_.job_index))
         progress->closing(false);
     if (out.started)
         out.printer.EndDoc();
@@ -513,7 +481,7 @@ bool report_print_run::print_range(int first, int last, int copies) {
     last = std::clamp(last, first, std::max(page_count_, 1));
     copies = std::max(copies, 1);
     printed_.clear();
-    TPrinter& printer = Printer();
+    TPrinter& printer = ctx_.printer;
     start_print_job(printer);
     range_output out{.printer = printer};
     if (range_uses_trays(first, last))
@@ -521,14 +489,14 @@ bool report_print_run::print_range(int first, int last, int copies) {
     if (g_.textmode_report)
         out.text = printer_text_page(g_, printer);
 
-    const int saved_logical = the_job().current_page_index;
+    const int saved_logical = ctx_.job.current_page_index;
     bool failed = false;
     std::optional<print_progress> opened;
-    if (!job_progress(job_index_))
-        opened.emplace(job_index_, (last - first + 1) * copies);
+    if (!job_progress(ctx_.job_index))
+        opened.emplace(ctx_.job_index, (last - first + 1) * copies);
     try {
         print_pages(out, first, last, copies);
-        set_job_print_status(job_index_, print_status::done);
+        ctx_.job.print.status = print_status::done;
     } catch (const Abandon&) {
         failed = true;
     } catch (const std::exception&) {
@@ -537,8 +505,7 @@ bool report_print_run::print_range(int first, int last, int copies) {
     }
     opened.reset();
     if (failed) {
-        set_job_print_status(job_index_,
-                             out.user_cancel ? print_status::cancelled : print_status::failed);
+        ctx_.job.print.status = out.user_cancel ? print_status::cancelled : print_status::failed;
         show_message(QStringLiteral("Stampa interrotta"), job_caption(), mb::icon_error);
     }
     make_current(saved_logical);
@@ -546,7 +513,7 @@ bool report_print_run::print_range(int first, int last, int copies) {
 }
 
 bool report_print_run::paginate_for_printer() {
-    misure().read_printer(Printer().printer_name());
+    misure().read_printer(ctx_.printer.printer_name());
     g_.resize_pages_to_printer(false);
     return paginate(false);
 }
@@ -563,10 +530,10 @@ std::optional<bool> report_print_run::print_with_dialog(int& first, int& last, i
         if (!pages_[n].empty())
             args.logical_pages.push_back(
                 {g_.page_info[n].description, pages_[n].front().number, pages_[n].back().number});
-    const printer_setup before = current_printer_setup();
+    const printer_setup before = current_printer_setup(ctx_.printer);
     const bool confirmed = print_dialog(args, &g_);
     // The pages were made for the printer the dialog opened with.
-    if ((confirmed || args.applied) && current_printer_setup() != before && !paginate_for_printer())
+    if ((confirmed || args.applied) && current_printer_setup(ctx_.printer) != before && !paginate_for_printer())
         return false;
     if (!confirmed)
         return false;
@@ -589,7 +556,7 @@ std::optional<bool> report_print_run::print_with_dialog(int& first, int& last, i
 
 bool report_print_run::print() {
     const int paper_height = misure().printer_paper_height;
-    print_run_memory& memory = run_memory(job_index_);
+    print_run_memory& memory = ctx_.job.print.run_memory;
     int first = 1, last = page_count_, copies = std::max(g_.numero_copie_default, 1);
     // Only a repeated print goes without the dialog; every other print asks.
     if (mode == 2) {
@@ -606,7 +573,7 @@ bool report_print_run::print() {
     memory.copies = copies;
     // Another paper resizes pages that follow the paper (unless the dialog's choice made
     // them again already).
-    misure().read_printer(Printer().printer_name());
+    misure().read_printer(ctx_.printer.printer_name());
     if (g_.autosize_page && paper_height != 0 && misure().printer_paper_height != paper_height &&
         g_.paper_height != misure().printer_paper_height) {
         g_.resize_pages_to_printer(false);
@@ -623,8 +590,8 @@ bool report_print_run::save_images(int first, int last, const QString& chosen, i
     QStringList written;
     bool stopped = false;
     std::optional<print_progress> opened;
-    if (!job_progress(job_index_))
-        opened.emplace(job_index_, last - first + 1);
+    if (!job_progress(ctx_.job_index))
+        opened.emplace(ctx_.job_index, last - first + 1);
     for (int p = first; p <= last && !stopped; ++p) {
         if (cancelled()) {
             stopped = true;
@@ -641,10 +608,10 @@ bool report_print_run::save_images(int first, int last, const QString& chosen, i
             stopped = true;
         else
             written << file;
-        if (print_progress* progress = job_progress(job_index_))
+        if (print_progress* progress = job_progress(ctx_.job_index))
             progress->step();
     }
-    if (print_progress* progress = job_progress(job_index_); progress && !stopped)
+    if (print_progress* progress = job_progress(ctx_.job_index); progress && !stopped)
         progress->closing(email);
     opened.reset();
     if (stopped) {
@@ -668,7 +635,7 @@ void report_print_run::build_index() {
         index_node root;
         root.text = g_.page_info[n].description;
         root.logical_page = n;
-        cl_logical_page& page = the_job().page(n);
+        cl_logical_page& page = ctx_.job.page(n);
         const bool main_has_sql = !page.section(1)->sql_select.join(QString()).trimmed().isEmpty();
         std::vector<index_node*> open{&root};
         std::vector<int> levels{0};
@@ -706,7 +673,7 @@ void report_print_run::close() {
         list.clear();
     page_count_ = 0;
     make_current(starting_logical_page);
-    the_job().set_current_physical_page(0);
+    ctx_.job.set_current_physical_page(0);
 }
 
 } // namespace morv

@@ -3,8 +3,10 @@
 // into physical pages and prints ranges of them. The preview (print_ui) shows them.
 
 #include "page_renderer.h"
+#include "print_context.h"
 #include "print_section.h"
 
+#include "model/jobs.h"
 #include "model/one_based.h"
 
 #include <QString>
@@ -20,31 +22,6 @@ namespace morv {
 class TPrinter;
 class Tglobale;
 class text_page_buffer;
-
-// The job print status: 1 requested, 2 window ready, 3 printing, 4 failed,
-// 5 cancelled by the user, 6 done.
-namespace print_status {
-inline constexpr int requested = 1;
-inline constexpr int ready = 2;
-inline constexpr int printing = 3;
-inline constexpr int failed = 4;
-inline constexpr int cancelled = 5;
-inline constexpr int done = 6;
-} // namespace print_status
-int job_print_status(int job);
-void set_job_print_status(int job, int status);
-
-// Kept between the prints of one job: the run counter, the last range and copies.
-struct print_run_memory {
-    int run = 0;
-    int first_page = 1;
-    int last_page = 1;
-    int copies = 0;
-};
-// The memory of a job's prints; another job starts with its own.
-print_run_memory& run_memory(int job);
-// Forgets a job's memory (its slot is taken by a new job).
-void forget_run_memory(int job);
 
 // One node of the index tree.
 struct index_node {
@@ -64,8 +41,12 @@ struct printed_page {
 
 class report_print_run {
 public:
+    explicit report_print_run(const print_context& context);
+    // The job at job_index of the job table, on the process-wide printer.
     report_print_run(Tglobale& g, int job_index);
     ~report_print_run();
+
+    const print_context& context() const { return ctx_; }
 
     // 0 preview, 1 print with the dialog, 2 print without dialog.
     int mode = 0;
@@ -93,8 +74,6 @@ public:
     // Writes a range as image files (or e-mails them); false when stopped or failed.
     bool save_images(int first, int last, const QString& chosen, int percent, bool email,
                      const QString& recipient);
-    // The report's opening (pre) and closing scripts; the data layer installs them.
-    static std::function<void(bool pre)>& report_scripts();
     // Prints a range with uncollated copies; false on failure or cancellation.
     bool print_range(int first, int last, int copies);
     // Prints as the mode says (the dialog in modes 0 and 1, every page in mode 2). When the
@@ -109,7 +88,9 @@ public:
 private:
     bool paginate_steps(bool with_questions, int& total_pages);
     void prepare_variables(bool with_questions);
+    void run_scripts(bool pre);
     void run_closing_scripts();
+    void make_current(int logical) { ctx_.job.current_page_index = logical; }
     void build_index();
     QString page_tray(int logical) const;
     // The steps of print_range.
@@ -124,8 +105,8 @@ private:
     // outcome of what the dialog chose instead (preview, apply, images, cancel).
     std::optional<bool> print_with_dialog(int& first, int& last, int& copies);
 
+    print_context ctx_;
     Tglobale& g_;
-    int job_index_;
     one_based<std::vector<cl_print_page>, 12> pages_;
     int page_count_ = 0;
     int records_read_ = 0;

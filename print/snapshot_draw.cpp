@@ -52,18 +52,18 @@ void draw_section_graphics(cl_logical_page& page, const cl_print_section& copy,
     r.scale = t.scale;
     r.x = x;
     r.y = y;
+    r.printing_flag = t.printing_flag;
     shape.print(r);
 }
 
 } // namespace
 
-void draw_snapshot(cl_logical_page& page, const cl_print_section& copy, const draw_target& t,
-                   bool another_follows) {
+void draw_snapshot(cl_logical_page& page, int pg, const cl_print_section& copy,
+                   const draw_target& t, bool another_follows) {
     const int x = t.left_offset;
     const int y = t.top_offset + t.scale.y(copy.y);
     restore_values(page, copy);
     cl_section_print_objects& table = print_table(*page.section(copy.section));
-    const int pg = current_job() ? current_job()->current_physical_page() : 0;
     for (int i = 1; i <= table.count; ++i) {
         const int e = table.entry[i - 1];
         if (cl_section_print_objects::is_child(e))
@@ -88,6 +88,7 @@ void draw_snapshot(cl_logical_page& page, const cl_print_section& copy, const dr
         r.record_first_page = copy.first_page;
         r.record_last_page = copy.last_page;
         r.text_buffer = t.text_buffer;
+        r.printing_flag = t.printing_flag;
         o->print(r);
     }
     draw_section_graphics(page, copy, t, x, y, another_follows);
@@ -98,7 +99,7 @@ void draw_page(cl_logical_page& page, const cl_print_page& physical, const draw_
         bool follows = false;
         for (std::size_t j = k + 1; j < physical.placed.size() && !follows; ++j)
             follows = physical.placed[j].section == physical.placed[k].section;
-        draw_snapshot(page, physical.placed[k], t, follows);
+        draw_snapshot(page, physical.number, physical.placed[k], t, follows);
     }
 }
 

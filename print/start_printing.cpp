@@ -1,6 +1,7 @@
 #include "start_printing.h"
 
 #include "open_print_window.h"
+#include "print_context.h"
 #include "print_run.h"
 #include "report_connection.h"
 
@@ -31,26 +32,26 @@ public:
 
 } // namespace
 
-int start_printing(Tglobale* given, bool without_selection, int mode) {
+print_status start_printing(const print_context& context, bool without_selection, int mode) {
     (void)without_selection; // only label runs read it
-    Tglobale& g = given ? *given : globale();
+    Tglobale& g = context.g;
     objects_manager().deselect_all();
     design_pictures_kept pictures;
     if (!g.select_report_printer(g.printer_main))
-        return 0;
+        return print_status::none;
     if (!g.report_mode) {
         show_message(QStringLiteral("La stampa di etichette non è disponibile"), job_caption(),
                      mb::icon_information);
-        return 0;
+        return print_status::none;
     }
     std::unique_ptr<report_connection> connection;
     try {
         connection = std::make_unique<report_connection>(g);
     } catch (const Abandon&) {
-        set_job_print_status(jobs().current_index, print_status::failed);
+        context.job.print.status = print_status::failed;
         return print_status::failed;
     }
-    const int status = open_print_window(g, mode);
+    const print_status status = open_print_window(context, mode);
     try {
         connection->close(g.commit_transaction);
     } catch (const Abandon&) {
@@ -59,6 +60,11 @@ int start_printing(Tglobale* given, bool without_selection, int mode) {
                    error_flags);
     }
     return status;
+}
+
+print_status start_printing(Tglobale* given, bool without_selection, int mode) {
+    Tglobale& g = given ? *given : globale();
+    return start_printing(print_context_of(g, jobs().current_index), without_selection, mode);
 }
 
 } // namespace morv

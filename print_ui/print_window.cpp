@@ -89,7 +89,7 @@ Tdlg_print_report::Tdlg_print_report(Tglobale& g, int mode, int job_index, QWidg
     build();
     if (!run_->paginate(true))
         return;
-    set_job_print_status(job_index_, print_status::ready);
+    run_->context().job.print.status = print_status::ready;
     open_pages();
 }
 

@@ -97,14 +97,14 @@ int run(const mrvprint::options& o) {
     else if (!o.printer.isEmpty())
         g.printer_main = o.printer;
 
-    int status = 0;
+    print_status status = print_status::none;
     for (int r = 0; r < o.runs; ++r) {
         status = start_printing(&g, true, o.mode);
         if (status != print_status::done)
             break;
     }
     if (status != print_status::done) {
-        say(print_text::tr("Stampa non riuscita (stato %1)").arg(status));
+        say(print_text::tr("Stampa non riuscita (stato %1)").arg(print_status_code(status)));
         return 1;
     }
     if (target.isEmpty()) {

@@ -84,7 +84,7 @@ protected:
         ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
     }
     struct printed {
-        int status = 0;
+        print_status status = print_status::none;
         QStringList files;
     };
     // Loads the report from its file and prints it in a mode on the built-in printer.

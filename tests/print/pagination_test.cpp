@@ -131,7 +131,7 @@ TEST_F(Pagination, AnAllEmptyReportSaysThereIsNothingToPrint) {
 TEST_F(Pagination, AClosingScriptFailureThatReachesTheDriverIsShownAndTheRunGoesOn) {
     pages_of_one_line(1);
     line_on(1);
-    auto& scripts = report_print_run::report_scripts();
+    auto& scripts = the_job().print.scripts;
     struct restore {
         std::function<void(bool)>& hook;
         std::function<void(bool)> kept;
