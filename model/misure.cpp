@@ -24,11 +24,13 @@ long long misure_round(double x) {
     const double frac = std::modf(x, &whole);
     if (std::fabs(std::fabs(frac) - 0.5) < 0.0001)
         x += frac / 5;
-    // Ties to even, whatever rounding mode the process runs with.
-    const int saved = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double r = std::nearbyint(x);
-    std::fesetround(saved);
+    // Ties to even, whatever rounding mode the process runs with; x - floor(x) is exact,
+    // so this is what nearbyint gives to nearest, without switching the mode per call.
+    const double below = std::floor(x);
+    const double rest = x - below;
+    double r = below;
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(below, 2.0) != 0))
+        r = below + 1;
     return static_cast<long long>(r);
 }
 

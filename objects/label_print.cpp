@@ -137,7 +137,7 @@ text_printer::text_printer(label_obj& o, print_request& r)
     const cl_job* job = current_job();
     page_width_ =
         job && job->current_page_index ? cm_to_printer_x(current_page().page_width) : object_width_;
-    const double design_ascent = QFontMetricsF(o.print_font(), &design_device()).ascent();
+    const double design_ascent = text_measure(o.print_font(), &design_device()).ascent();
     baseline_ = design_to_printer_y(o.top() + design_ascent);
     if (text_only_ && g_->textmode_lpi > 0)
         row_height_ = cm_to_printer_y(textmode_line_height_cm(g_->textmode_lpi));
@@ -180,8 +180,8 @@ line_place text_printer::place(const text_line& tl, const text_measure& widths,
                    : object_left_;
     line_place at;
     at.left = line_left + offset;
-    at.top = baseline_ - px(widths.metrics().ascent());
-    at.height = row_height_ > 0 ? row_height_ : px(widths.metrics().lineSpacing());
+    at.top = baseline_ - px(widths.ascent());
+    at.height = row_height_ > 0 ? row_height_ : px(widths.line_spacing());
     return at;
 }
 
@@ -216,7 +216,7 @@ void text_printer::draw(const text_line& tl, const QFont& used, const line_place
     painter->setFont(r_.to_preview ? preview_font(used, *painter->device(), u_.target) : used);
     painter->setPen(to_qcolor(o_.font_colour));
     const QPointF point(u_.out_x(x),
-                        u_.out_y(y) + QFontMetricsF(painter->font(), painter->device()).ascent());
+                        u_.out_y(y) + text_measure(painter->font(), painter->device()).ascent());
     if (o_.justified && !tl.rest.isEmpty() && !o_.auto_size && !tl.hard_break)
         draw_justified(*painter, tl.line, point, u_.out_x(object_width_));
     else

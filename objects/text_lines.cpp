@@ -6,6 +6,9 @@
 #include <QHash>
 #include <QPaintDevice>
 
+#include <array>
+#include <unordered_map>
+
 namespace morv {
 
 namespace {
@@ -76,11 +79,19 @@ double shrink_font_size(const QString& text, const QFont& font, const QPaintDevi
     return std::max<double>(size, std::min<double>(min_size, font.pointSizeF()));
 }
 
+// What is remembered of one font on one device: its widths by text (emptied when they
+// grow large) and its vertical measures. The entries stay where they are for the life of
+// the process, so a text_measure keeps a pointer to its own.
+struct font_measures {
+    QHash<QString, double> widths;
+    double ascent = -1;
+    double line_spacing = -1;
+};
+
 namespace {
 
-// Widths by font and device, then by text; emptied when it grows large.
-QHash<QString, QHash<QString, double>>& width_cache() {
-    static QHash<QString, QHash<QString, double>> cache;
+std::unordered_map<QString, font_measures>& font_cache() {
+    static std::unordered_map<QString, font_measures> cache;
     return cache;
 }
 int cached_widths = 0;
@@ -93,19 +104,29 @@ text_line take_line_with(const QString& text, Advance&& advance, double availabl
 } // namespace
 
 text_measure::text_measure(const QFont& font, const QPaintDevice* device) : font_(font), device_(device) {
-    // Building a font's key is costly too; consecutive lines mostly share their font.
-    static QFont last_font;
-    static int last_dpi_x = -1, last_dpi_y = -1;
-    static QString last_key;
+    // Building a font's key is costly too: the few fonts a print uses (on the printer, the
+    // design density and the painter) are kept with their entries.
+    struct recent {
+        QFont font;
+        int dpi_x = -1, dpi_y = -1;
+        font_measures* entry = nullptr;
+    };
+    static std::array<recent, 8> recents;
+    static std::size_t next = 0;
     const int dpi_x = device ? device->logicalDpiX() : 0;
     const int dpi_y = device ? device->logicalDpiY() : 0;
-    if (last_key.isEmpty() || dpi_x != last_dpi_x || dpi_y != last_dpi_y || !(font == last_font)) {
-        last_font = font;
-        last_dpi_x = dpi_x;
-        last_dpi_y = dpi_y;
-        last_key = font.key() + QStringLiteral("@%1x%2").arg(dpi_x).arg(dpi_y);
-    }
-    key_ = last_key;
+    for (const recent& r : recents)
+        if (r.entry && r.dpi_x == dpi_x && r.dpi_y == dpi_y && r.font == font) {
+            entry_ = r.entry;
+            return;
+        }
+    recent& r = recents[next];
+    next = (next + 1) % recents.size();
+    r.font = font;
+    r.dpi_x = dpi_x;
+    r.dpi_y = dpi_y;
+    r.entry = &font_cache()[font.key() + QStringLiteral("@%1x%2").arg(dpi_x).arg(dpi_y)];
+    entry_ = r.entry;
 }
 
 const QFontMetricsF& text_measure::metrics() const {
@@ -114,19 +135,30 @@ const QFontMetricsF& text_measure::metrics() const {
     return *metrics_;
 }
 
+double text_measure::ascent() const {
+    if (entry_->ascent < 0)
+        entry_->ascent = metrics().ascent();
+    return entry_->ascent;
+}
+
+double text_measure::line_spacing() const {
+    if (entry_->line_spacing < 0)
+        entry_->line_spacing = metrics().lineSpacing();
+    return entry_->line_spacing;
+}
+
 double text_measure::advance(const QString& text) const {
-    QHash<QString, double>& widths = width_cache()[key_];
+    QHash<QString, double>& widths = entry_->widths;
     const auto found = widths.constFind(text);
     if (found != widths.constEnd())
         return *found;
     const double width = metrics().horizontalAdvance(text);
     if (cached_widths >= max_cached_widths) {
-        width_cache().clear();
+        for (auto& [key, measures] : font_cache())
+            measures.widths.clear();
         cached_widths = 0;
-        width_cache()[key_].insert(text, width);
-    } else {
-        widths.insert(text, width);
     }
+    widths.insert(text, width);
     ++cached_widths;
     return width;
 }

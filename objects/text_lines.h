@@ -15,6 +15,8 @@ class QPaintDevice;
 
 namespace morv {
 
+struct font_measures;
+
 // Applies the font commands at the head of the text ("\\B", "\\I", "\\U", "\\X" followed by
 // "<" to switch on or ">" to switch off) and removes them. True when one was found.
 bool apply_font_commands(QString& text, QFont& font);
@@ -40,13 +42,16 @@ class text_measure {
 public:
     text_measure(const QFont& font, const QPaintDevice* device);
     double advance(const QString& text) const;
+    // The font's ascent and line spacing on the device, remembered as the widths are.
+    double ascent() const;
+    double line_spacing() const;
     const QFontMetricsF& metrics() const;
 
 private:
     QFont font_;
     const QPaintDevice* device_;
     mutable std::optional<QFontMetricsF> metrics_;
-    QString key_;
+    font_measures* entry_;
 };
 
 // Takes the next line from the head of the text: a hard break at the first CR LF (or
