@@ -11,6 +11,7 @@
 
 #include <QImageReader>
 #include <QPainter>
+#include <QPen>
 
 #include <cmath>
 
@@ -58,6 +59,19 @@ bool bmp_obj::print_object(print_request& r) {
     }
 
     QPainter* painter = r.to_preview ? r.preview : r.printer;
+    if (r.design && painter) {
+        // An image without a picture still shows where it lies.
+        if (picture.isNull()) {
+            painter->save();
+            painter->setPen(QPen(common.selected ? Qt::red : Qt::darkGray, 1, Qt::DashLine));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(target);
+            painter->restore();
+        } else if (target.width() > 0 && target.height() > 0) {
+            painter->drawImage(target, shown_picture());
+        }
+        return true;
+    }
     if (painter && !picture.isNull() && target.width() > 0 && target.height() > 0)
         painter->drawImage(target, picture);
     return true;

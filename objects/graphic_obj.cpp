@@ -81,7 +81,7 @@ void graphic_obj::show_selected(bool on) {
 
 bool graphic_obj::print_object(print_request& r) {
     const Tglobale* g = globale_if_any();
-    if ((g && g->textmode_report) || visibility_rule == 1)
+    if ((g && g->textmode_report) || (visibility_rule == 1 && !r.design))
         return true;
     const int y = r.y + r.top_shift;
     const device_scale target = r.target_scale();
@@ -92,7 +92,7 @@ bool graphic_obj::print_object(print_request& r) {
     bottom_right += QPoint(r.x, y + r.stretch);
     if (QPainter* painter = r.to_preview ? r.preview : r.printer)
         draw_shape(*painter, graphic_kind == kind::rettangolo, top_left, bottom_right, thickness,
-                   line_colour);
+                   r.design ? designer_pen_colour() : line_colour);
     return true;
 }
 

@@ -112,6 +112,7 @@ private:
     print_request& r_;
     const Tglobale* g_;
     bool text_only_;
+    bool design_;
     bool hidden_;
     units u_;
     int shift_;
@@ -129,7 +130,7 @@ private:
 
 text_printer::text_printer(label_obj& o, print_request& r)
     : o_(o), r_(r), g_(globale_if_any()), text_only_(g_ && g_->textmode_report),
-      hidden_(hidden_now()), u_{r.target_scale(), measuring_scale()},
+      design_(r.design), hidden_(design_ ? false : hidden_now()), u_{r.target_scale(), measuring_scale()},
       shift_(o.common.fixed_position ? 0 : u_.in_y(r.top_shift)), x0_(u_.in_x(r.x)),
       y0_(u_.in_y(r.y)), available_(r.available_height == 0 ? 0 : u_.in_y(r.available_height)),
       measure_(r.printer && r.printer->device() ? *r.printer->device() : printer_density_device()),
@@ -214,7 +215,7 @@ void text_printer::draw(const text_line& tl, const QFont& used, const line_place
         return;
     painter->save();
     painter->setFont(r_.to_preview ? preview_font(used, *painter->device(), u_.target) : used);
-    painter->setPen(to_qcolor(o_.font_colour));
+    painter->setPen(to_qcolor(design_ ? o_.shown_font_colour : o_.font_colour));
     const QPointF point(u_.out_x(x),
                         u_.out_y(y) + text_measure(painter->font(), painter->device()).ascent());
     if (o_.justified && !tl.rest.isEmpty() && !o_.auto_size && !tl.hard_break)
@@ -227,7 +228,7 @@ void text_printer::draw(const text_line& tl, const QFont& used, const line_place
 bool text_printer::run() {
     const int entry_shift = r_.top_shift;
     QFont current = o_.print_font();
-    QString text = o_.printable;
+    QString text = design_ ? o_.caption : o_.printable;
     bool fits = true;
     bool stopped_at_line = false;
     for (int guard = 0; guard < max_lines; ++guard) {
@@ -263,7 +264,7 @@ bool text_printer::run() {
         text = advance_past(text, tl.line);
         shift_ += o_.line_spacing > 0 && !text_only_ ? cm_to_printer_y(o_.line_spacing) : at.height;
     }
-    if (fits && (stopped_at_line || !printed_.isEmpty()))
+    if (fits && !design_ && (stopped_at_line || !printed_.isEmpty()))
         o_.printable = printed_.join(crlf);
 
     r_.bottom = u_.out_y(last_bottom_);
@@ -271,9 +272,35 @@ bool text_printer::run() {
     return fits;
 }
 
+// The control as the designer shows it: its background while it is not transparent, its
+// caption in the shown colour, cut at the control's edges.
+bool print_design(label_obj& o, print_request& r) {
+    QPainter* painter = r.preview;
+    if (!painter)
+        return true;
+    const device_scale target = r.target_scale();
+    const QRect box(QPoint(r.x + design_to_x(target, o.left()), r.y + design_to_y(target, o.top())),
+                    QPoint(r.x + design_to_x(target, o.left() + o.width()) - 1,
+                           r.y + design_to_y(target, o.top() + o.height()) - 1));
+    painter->save();
+    if (!o.transparent)
+        painter->fillRect(box, to_qcolor(o.background_colour));
+    painter->setClipRect(box, Qt::IntersectClip);
+    print_request local = r;
+    local.to_preview = true;
+    local.top_shift = 0;
+    local.available_height = 0;
+    local.must_place = false;
+    text_printer(o, local).run();
+    painter->restore();
+    return true;
+}
+
 } // namespace
 
 bool label_obj::print_object(print_request& r) {
+    if (r.design)
+        return print_design(*this, r);
     if (visibility_rule == 1)
         return true;
     prepare_printable(*this);

@@ -50,6 +50,10 @@ struct print_request {
     // The printing job's re-entry flag of the object print operation (its
     // job_print_state::object_printing); without a job, one flag of the process stands in.
     bool* printing_flag = nullptr;
+    // The designer's surface: the object draws as it is shown while editing (a text its
+    // caption in its shown colours, the selection and hidden objects marked), with no
+    // visibility rule, print-if condition or computed value involved. Goes to the preview.
+    bool design = false;
 
     device_scale target_scale() const;
 };
