@@ -14,11 +14,18 @@
 #include <QRandomGenerator>
 #include <QScreen>
 
+#include <vector>
+
 namespace morv {
 
 namespace {
 
+// The current global context, and every one that exists (one per job).
 Tglobale* g_globale = nullptr;
+std::vector<Tglobale*>& all_globales() {
+    static std::vector<Tglobale*> all;
+    return all;
+}
 
 std::unique_ptr<report_file_format>& file_format() {
     static std::unique_ptr<report_file_format> format;
@@ -74,6 +81,23 @@ Tglobale& globale() {
 
 Tglobale* globale_if_any() { return g_globale; }
 
+current_report_scope::current_report_scope(Tglobale& g)
+    : previous_(g_globale), previous_job_(jobs().current_index) {
+    if (g_globale != &g) {
+        g_globale = &g;
+        set_debug_log_context(g.debug_log_context());
+    }
+    jobs().current_index = g.job_index;
+}
+
+current_report_scope::~current_report_scope() {
+    jobs().current_index = previous_job_;
+    if (g_globale == previous_)
+        return;
+    g_globale = previous_;
+    set_debug_log_context(previous_ ? previous_->debug_log_context() : nullptr);
+}
+
 void designer_process_startup() {
     if (!jobs().job(1))
         jobs().create(QStringLiteral("MORVANE"));
@@ -83,10 +107,12 @@ void designer_process_startup() {
 }
 
 Tglobale::Tglobale(globale_host host_, report_view* designer_) : host(host_), designer(designer_) {
-    if (g_globale)
-        throw Error(QStringLiteral("Un solo report alla volta: il contesto globale esiste già"));
     if (!current_job())
         throw Error(QStringLiteral("Nessun lavoro di stampa attivo"));
+    job_index = jobs().current_index;
+    for (const Tglobale* other : all_globales())
+        if (other->job_index == job_index)
+            throw Error(QStringLiteral("Un solo report alla volta: il contesto globale esiste già"));
 
     // 1-2: lists and settings with their start-up defaults.
     report_version = report_file_version;
@@ -128,6 +154,7 @@ Tglobale::Tglobale(globale_host host_, report_view* designer_) : host(host_), de
     misure().set_screen_density(ppi_x, ppi_y, 1);
 
     g_globale = this;
+    all_globales().push_back(this);
     set_debug_log_context(&debug_log_facts_);
 
     // 9-10: section 1 of every page, then page 1.
@@ -137,8 +164,22 @@ Tglobale::Tglobale(globale_host host_, report_view* designer_) : host(host_), de
 
 Tglobale::~Tglobale() {
     shut_down();
-    if (g_globale == this)
-        g_globale = nullptr;
+    std::erase(all_globales(), this);
+    // Another job's report, if one is left, becomes the current one.
+    if (g_globale == this) {
+        g_globale = all_globales().empty() ? nullptr : all_globales().back();
+        if (g_globale && jobs().job(g_globale->job_index)) {
+            jobs().current_index = g_globale->job_index;
+            set_debug_log_context(&g_globale->debug_log_facts_);
+        }
+    }
+}
+
+cl_job& Tglobale::job() const {
+    cl_job* j = jobs().job(job_index);
+    if (!j)
+        throw Error(QStringLiteral("Nessun lavoro di stampa attivo"));
+    return *j;
 }
 
 void Tglobale::create_main_sections() {
@@ -417,9 +458,9 @@ void Tglobale::reset_measures() {
 
 bool Tglobale::select_report_printer(const QString& requested) {
     if (printer_selector())
-        return printer_selector()(requested);
+        return printer_selector()(*this, requested);
     try {
-        PrinterPort& port = printer_port();
+        PrinterPort& port = job().printer();
         QString name = requested.isEmpty() ? port.printer_name() : requested;
         const QStringList installed = port.printers();
         if (!installed.contains(name, Qt::CaseInsensitive) && !printer_alt.isEmpty() &&

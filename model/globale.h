@@ -1,6 +1,7 @@
 #pragma once
 // The global context: the one object that holds the open report, its settings, its
-// connections and its twelve logical-page descriptors. One exists at a time.
+// connections and its twelve logical-page descriptors. One exists per job; one of them is
+// the current one (in the designer the only one).
 
 #include "db_connection.h"
 #include "logical_page_info.h"
@@ -17,6 +18,8 @@
 #include <memory>
 
 namespace morv {
+
+class cl_job;
 
 // Start-up decided that the process ends here, with this exit code.
 class process_end : public std::exception {
@@ -50,6 +53,9 @@ public:
     void shut_down();
 
     globale_host host;
+    // The job this report belongs to (the current job when it was created): its pages.
+    int job_index = 0;
+    cl_job& job() const;
     QString file_name;
     bool modified = false;
     int report_version = report_file_version;
@@ -104,6 +110,9 @@ public:
     // and an auto-sized section 2 grows or shrinks by it.
     void follow_page_height(int page, int delta);
 
+    // What the debug log reads of this report while it is the current one.
+    const DebugLogContext* debug_log_context() const { return &debug_log_facts_; }
+
 private:
     // What the debug log reads of this report.
     class debug_log_facts : public DebugLogContext {
@@ -130,9 +139,25 @@ private:
     bool shut_down_done_ = false;
 };
 
-// The global context, while one exists.
+// The current global context, while one exists.
 Tglobale& globale();
 Tglobale* globale_if_any();
+
+// Makes a global context and its job the current ones while work for them runs, and puts
+// back those that were: the code that reads "the current report" or "the current job"
+// (objects, formulas, the data layer) then reads this report's. A print context opens one
+// around each of its steps, so that two jobs can print side by side.
+class current_report_scope {
+public:
+    explicit current_report_scope(Tglobale& g);
+    ~current_report_scope();
+    current_report_scope(const current_report_scope&) = delete;
+    current_report_scope& operator=(const current_report_scope&) = delete;
+
+private:
+    Tglobale* previous_;
+    int previous_job_;
+};
 
 // Reads and writes report files for the global context. The report-file module installs
 // the real one; until then reading and writing say the format is not available.
@@ -147,7 +172,7 @@ report_file_format* installed_report_file_format();
 
 // Selects the report's printer with its tray and fixed page size; the print layer
 // installs it. Without it the printer port selects by name.
-using report_printer_selector = std::function<bool(const QString& name)>;
+using report_printer_selector = std::function<bool(Tglobale& g, const QString& name)>;
 void set_report_printer_selector(report_printer_selector f);
 
 // "$" references of a text through section 1's substitution; the data layer installs it.

@@ -4,6 +4,7 @@
 // never see each other's.
 
 #include <functional>
+#include <unordered_map>
 
 namespace morv {
 
@@ -41,6 +42,8 @@ struct job_print_state {
     bool object_printing = false;
     // The scripts a print of this job runs; empty runs the report's own (the data layer's).
     report_scripts_runner scripts;
+    // The running totals of the logical page whose records are being read, by object.
+    std::unordered_map<const void*, double> running_totals;
 };
 
 } // namespace morv

@@ -5,6 +5,8 @@
 #include "logical_page.h"
 #include "one_based.h"
 
+#include "platform/printer_port.h"
+
 #include <QStringList>
 
 #include <map>
@@ -43,6 +45,10 @@ public:
 
     // Its prints' status, run memory, scripts and re-entry flag.
     job_print_state print;
+    // The printer this job prints on when it has one of its own (a job printing beside
+    // another one); without, the process-wide printer.
+    std::unique_ptr<PrinterPort> own_printer;
+    PrinterPort& printer() const { return own_printer ? *own_printer : printer_port(); }
 
     // First physical page number of logical page n in the last run.
     int first_physical_page(int n) const;

@@ -71,6 +71,10 @@ void Tmisure::read_printer(const QString& printer_name) {
     if (!printer_name.isEmpty() && printer_name != port.device_name() &&
         printer_name != port.printer_name())
         port.select_printer(printer_name);
+    read_printer(port);
+}
+
+void Tmisure::read_printer(PrinterPort& port) {
     printer_dpi_x = port.dpi_x();
     printer_dpi_y = port.dpi_y();
     const QSize page = port.physical_page_px();

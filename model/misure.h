@@ -10,6 +10,8 @@ class QPaintDevice;
 
 namespace morv {
 
+class PrinterPort;
+
 // Rounds to the nearest integer; values at or within 0.0001 of one half go away from zero.
 long long misure_round(double x);
 
@@ -38,7 +40,10 @@ public:
     void set_screen(const QPaintDevice& device, double zoom);
     // The same from known logical densities (the screen's, or 96 offscreen).
     void set_screen_density(double ppi_x, double ppi_y, double zoom);
+    // Selects the printer on the process-wide printer port first, unless it is selected.
     void read_printer(const QString& printer_name);
+    // The densities and paper of the printer a port has selected.
+    void read_printer(PrinterPort& port);
     // Copies densities, label counts, gaps and flags; zoom and paper sizes stay.
     void assign(const Tmisure& other);
     void single_label(bool flag);

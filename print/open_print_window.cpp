@@ -56,7 +56,7 @@ print_status open_print_window(const print_context& context, int mode) {
 }
 
 print_status open_print_window(Tglobale& g, int mode) {
-    return open_print_window(print_context_of(g, jobs().current_index), mode);
+    return open_print_window(print_context_of(g), mode);
 }
 
 } // namespace morv

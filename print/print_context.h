@@ -17,7 +17,15 @@ struct print_context {
 };
 
 // The context of the job at job_index of the job table for a global context, printing on
-// the process-wide printer; fails when there is no such job.
+// the job's printer; fails when there is no such job.
 print_context print_context_of(Tglobale& g, int job_index);
+// The context of a global context's own job.
+print_context print_context_of(Tglobale& g);
+
+// The printer a job prints on: its own, else the process-wide Printer.
+TPrinter& job_printer(cl_job& job);
+// Gives a job a printer of its own (one that reads the spooler again), so that it prints
+// beside the other jobs without sharing their printer's selection or document.
+TPrinter& give_job_its_own_printer(cl_job& job);
 
 } // namespace morv

@@ -1,5 +1,6 @@
 #include "print_layer.h"
 
+#include "print_context.h"
 #include "printer.h"
 #include "printer_select.h"
 
@@ -10,7 +11,9 @@ namespace morv {
 void install_print_layer() {
     Printer();
     remember_default_printer();
-    set_report_printer_selector([](const QString& name) { return select_report_printer(name); });
+    set_report_printer_selector([](Tglobale& g, const QString& name) {
+        return select_report_printer(job_printer(g.job()), name, &g);
+    });
 }
 
 } // namespace morv

@@ -220,6 +220,7 @@ void report_print_run::run_closing_scripts() {
 }
 
 bool report_print_run::paginate(bool with_questions) {
+    const current_report_scope scope(g_);
     for (auto& list : pages_)
         list.clear();
     page_count_ = 0;
@@ -298,6 +299,7 @@ const cl_print_page* report_print_run::physical_page(int number) const {
 }
 
 void report_print_run::draw(int number, const page_sink& sink) {
+    const current_report_scope scope(g_);
     const cl_print_page* physical = physical_page(number);
     if (!physical)
         return;
@@ -363,29 +365,6 @@ std::unique_ptr<text_page> printer_text_page(const Tglobale& g, TPrinter& printe
         });
 }
 
-// A document left open by a failure is aborted while the failure unwinds.
-class abort_on_unwind {
-public:
-    explicit abort_on_unwind(TPrinter& printer) : printer_(printer) {}
-    ~abort_on_unwind() {
-        if (finished_)
-            return;
-        try {
-            if (printer_.Printing())
-                printer_.Abort();
-        } catch (...) {
-            // The abort's own failure is ignored: the print's failure is the one reported.
-        }
-    }
-    abort_on_unwind(const abort_on_unwind&) = delete;
-    abort_on_unwind& operator=(const abort_on_unwind&) = delete;
-    void finished() { finished_ = true; }
-
-private:
-    TPrinter& printer_;
-    bool finished_ = false;
-};
-
 } // namespace
 
 // Where the documents of one print stand: a new document starts when the orientation or
@@ -427,7 +406,7 @@ void report_print_run::start_document_or_page(range_output& out, bool landscape,
     if (out.started)
         printer.EndDoc();
     if (out.trays) {
-        if (!apply_orientation_and_tray(landscape, out.trays->bin_of(tray)))
+        if (!apply_orientation_and_tray(printer, landscape, out.trays->bin_of(tray)))
             abandon();
     } else {
         printer.SetOrientation(landscape);
@@ -461,55 +440,107 @@ void report_print_run::print_one_page(range_output& out, int p) {
         progress->step();
 }
 
-void report_print_run::print_pages(range_output& out, int first, int last, int copies) {
-    abort_on_unwind aborted(out.printer);
-    // Copies are not collated: each page is printed copies times in a row.
-    for (int p = first; p <= last; ++p)
-        for (int c = 1; c <= copies; ++c)
-            print_one_page(out, p);
-    if (print_progress* progress = job_progress(ctx_.job_index))
-        progress->closing(false);
-    if (out.started)
-        out.printer.EndDoc();
-    if (out.landscape)
-        out.printer.SetOrientation(false);
-    aborted.finished();
+bool report_print_run::print_range(int first, int last, int copies) {
+    range_print print(*this, first, last, copies);
+    while (print.next()) {
+    }
+    return print.finish();
 }
 
-bool report_print_run::print_range(int first, int last, int copies) {
-    first = std::clamp(first, 1, std::max(page_count_, 1));
-    last = std::clamp(last, first, std::max(page_count_, 1));
-    copies = std::max(copies, 1);
-    printed_.clear();
-    TPrinter& printer = ctx_.printer;
-    start_print_job(printer);
-    range_output out{.printer = printer};
-    if (range_uses_trays(first, last))
-        out.trays.emplace(g_);
-    if (g_.textmode_report)
-        out.text = printer_text_page(g_, printer);
+report_print_run::range_print::range_print(report_print_run& run, int first, int last,
+                                           int copies)
+    : run_(run), saved_logical_(run.ctx_.job.current_page_index) {
+    const current_report_scope scope(run_.g_);
+    first = std::clamp(first, 1, std::max(run_.page_count_, 1));
+    last_ = std::clamp(last, first, std::max(run_.page_count_, 1));
+    copies_ = std::max(copies, 1);
+    page_ = first;
+    run_.printed_.clear();
+    TPrinter& printer = run_.ctx_.printer;
+    run_.start_print_job(printer);
+    out_ = std::make_unique<range_output>(range_output{.printer = printer});
+    if (run_.range_uses_trays(first, last_))
+        out_->trays.emplace(run_.g_);
+    if (run_.g_.textmode_report)
+        out_->text = printer_text_page(run_.g_, printer);
+    if (!job_progress(run_.ctx_.job_index))
+        opened_ = std::make_unique<print_progress>(run_.ctx_.job_index,
+                                                   (last_ - first + 1) * copies_);
+}
 
-    const int saved_logical = ctx_.job.current_page_index;
-    bool failed = false;
-    std::optional<print_progress> opened;
-    if (!job_progress(ctx_.job_index))
-        opened.emplace(ctx_.job_index, (last - first + 1) * copies);
+report_print_run::range_print::~range_print() {
+    if (finished_)
+        return;
+    abort_document();
+    run_.make_current(saved_logical_);
+}
+
+void report_print_run::range_print::abort_document() {
     try {
-        print_pages(out, first, last, copies);
-        ctx_.job.print.status = print_status::done;
+        if (out_->printer.Printing())
+            out_->printer.Abort();
+    } catch (...) {
+        // The abort's own failure is ignored: the print's failure is the one reported.
+    }
+}
+
+template <class F> bool report_print_run::range_print::step(F&& f) {
+    try {
+        f();
+        return true;
     } catch (const Abandon&) {
-        failed = true;
+        abort_document();
     } catch (const std::exception&) {
+        abort_document();
         show_error(QStringLiteral("Errore durante la stampa"), job_caption());
-        failed = true;
     }
-    opened.reset();
-    if (failed) {
-        ctx_.job.print.status = out.user_cancel ? print_status::cancelled : print_status::failed;
+    failed_ = true;
+    end();
+    return false;
+}
+
+bool report_print_run::range_print::next() {
+    if (finished_ || page_ > last_)
+        return false;
+    const current_report_scope scope(run_.g_);
+    // Copies are not collated: each page is printed copies times in a row.
+    if (!step([this] { run_.print_one_page(*out_, page_); }))
+        return false;
+    if (++copy_ > copies_) {
+        copy_ = 1;
+        ++page_;
+    }
+    return true;
+}
+
+bool report_print_run::range_print::finish() {
+    if (finished_)
+        return !failed_;
+    const current_report_scope scope(run_.g_);
+    const bool ended = step([this] {
+        if (print_progress* progress = job_progress(run_.ctx_.job_index))
+            progress->closing(false);
+        if (out_->started)
+            out_->printer.EndDoc();
+        if (out_->landscape)
+            out_->printer.SetOrientation(false);
+    });
+    if (ended)
+        end();
+    return !failed_;
+}
+
+void report_print_run::range_print::end() {
+    finished_ = true;
+    opened_.reset();
+    if (failed_) {
+        run_.ctx_.job.print.status =
+            out_->user_cancel ? print_status::cancelled : print_status::failed;
         show_message(QStringLiteral("Stampa interrotta"), job_caption(), mb::icon_error);
+    } else {
+        run_.ctx_.job.print.status = print_status::done;
     }
-    make_current(saved_logical);
-    return !failed;
+    run_.make_current(saved_logical_);
 }
 
 bool report_print_run::paginate_for_printer() {
@@ -555,6 +586,7 @@ std::optional<bool> report_print_run::print_with_dialog(int& first, int& last, i
 }
 
 bool report_print_run::print() {
+    const current_report_scope scope(g_);
     const int paper_height = misure().printer_paper_height;
     print_run_memory& memory = ctx_.job.print.run_memory;
     int first = 1, last = page_count_, copies = std::max(g_.numero_copie_default, 1);
@@ -585,6 +617,7 @@ bool report_print_run::print() {
 
 bool report_print_run::save_images(int first, int last, const QString& chosen, int percent,
                                    bool email, const QString& recipient) {
+    const current_report_scope scope(g_);
     first = std::clamp(first, 1, std::max(page_count_, 1));
     last = std::clamp(last, first, std::max(page_count_, 1));
     QStringList written;
@@ -669,6 +702,7 @@ void report_print_run::build_index() {
 }
 
 void report_print_run::close() {
+    const current_report_scope scope(g_);
     for (auto& list : pages_)
         list.clear();
     page_count_ = 0;

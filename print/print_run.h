@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace morv {
 
 class TPrinter;
 class Tglobale;
+class print_progress;
 class text_page_buffer;
 
 // One node of the index tree.
@@ -40,6 +42,9 @@ struct printed_page {
 };
 
 class report_print_run {
+    // Where the documents of one print stand.
+    struct range_output;
+
 public:
     explicit report_print_run(const print_context& context);
     // The job at job_index of the job table, on the process-wide printer.
@@ -76,6 +81,40 @@ public:
                      const QString& recipient);
     // Prints a range with uncollated copies; false on failure or cancellation.
     bool print_range(int first, int last, int copies);
+
+    // A range printed a page at a time: the caller decides what runs between two pages
+    // (another job printing its own pages into its own document). print_range is one run
+    // to its end.
+    class range_print {
+    public:
+        range_print(report_print_run& run, int first, int last, int copies);
+        // A print that was not finished is aborted quietly.
+        ~range_print();
+        range_print(const range_print&) = delete;
+        range_print& operator=(const range_print&) = delete;
+        // Prints the next page (each page copies times in a row); false when none is left
+        // or the print failed (the failure was shown and the document aborted).
+        bool next();
+        // Ends the documents; true when every page was printed.
+        bool finish();
+
+    private:
+        // Runs a step; a failure aborts the document, is shown and ends the print.
+        template <class F> bool step(F&& f);
+        void abort_document();
+        void end();
+
+        report_print_run& run_;
+        std::unique_ptr<range_output> out_;
+        std::unique_ptr<print_progress> opened_;
+        int last_;
+        int copies_;
+        int page_;
+        int copy_ = 1;
+        int saved_logical_;
+        bool failed_ = false;
+        bool finished_ = false;
+    };
     // Prints as the mode says (the dialog in modes 0 and 1, every page in mode 2). When the
     // user asks for the preview in the dialog, mode becomes 0 and nothing prints.
     bool print();
@@ -94,10 +133,8 @@ private:
     void build_index();
     QString page_tray(int logical) const;
     // The steps of print_range.
-    struct range_output;
     void start_print_job(TPrinter& printer);
     bool range_uses_trays(int first, int last) const;
-    void print_pages(range_output& out, int first, int last, int copies);
     void print_one_page(range_output& out, int physical);
     void start_document_or_page(range_output& out, bool landscape, const QString& tray);
     bool paginate_for_printer();

@@ -87,7 +87,11 @@ void report_selection_failure(const QString& name) {
 } // namespace
 
 bool select_printer(const QString& requested, bool show_errors, const report_settings* report) {
-    TPrinter& printer = Printer();
+    return select_printer(Printer(), requested, show_errors, report);
+}
+
+bool select_printer(TPrinter& printer, const QString& requested, bool show_errors,
+                    const report_settings* report) {
     const QString name = is_default_entry(requested) ? remembered_default_printer() : requested;
     const bool current =
         !name.isEmpty() && name.compare(printer.printer_name(), Qt::CaseInsensitive) == 0;
@@ -115,7 +119,7 @@ bool select_printer(const QString& requested, bool show_errors, const report_set
             }
             printer.SetPrinter(s.device, s.driver, s.port, s.mode);
         }
-        misure().read_printer(QString());
+        misure().read_printer(printer);
         remembered().reported_failure.reset();
         return true;
     } catch (const Error&) {
@@ -151,13 +155,17 @@ QString report_tray_in_use(const report_settings& report) {
 }
 
 bool select_report_printer(const QString& requested, const report_settings* report) {
+    return select_report_printer(Printer(), requested, report);
+}
+
+bool select_report_printer(TPrinter& printer, const QString& requested,
+                           const report_settings* report) {
     try {
-        TPrinter& printer = Printer();
         QString name = requested.isEmpty() ? printer.printer_name() : requested;
         if (report && !installed(printer, name) && !report->printer_alt.isEmpty() &&
             installed(printer, report->printer_alt))
             name = report->printer_alt;
-        return select_printer(name, true, report);
+        return select_printer(printer, name, true, report);
     } catch (const Error&) {
         // The printer layer itself failed (no printer to ask): said as a failed selection.
         report_selection_failure(requested);
@@ -166,8 +174,11 @@ bool select_report_printer(const QString& requested, const report_settings* repo
 }
 
 bool apply_orientation_and_tray(bool landscape, int bin) {
+    return apply_orientation_and_tray(Printer(), landscape, bin);
+}
+
+bool apply_orientation_and_tray(TPrinter& printer, bool landscape, int bin) {
     try {
-        TPrinter& printer = Printer();
         PrinterSelection s = printer.GetPrinter();
         if (!s.mode)
             throw EPrinter(printer_text::not_supported());

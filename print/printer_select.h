@@ -1,6 +1,7 @@
 #pragma once
-// Which printer, tray and orientation a report prints with, on the process-wide Printer,
-// keeping the measures in step with the printer selected.
+// Which printer, tray and orientation a report prints with, on the printer of its job (the
+// process-wide Printer unless the job has its own), keeping the measures in step with the
+// printer selected.
 
 #include <QStringList>
 
@@ -29,11 +30,17 @@ report_settings* current_report();
 // the printer's settings. On failure, with show_errors, says
 // "Impossibile selezionare la stampante <name>" (caption "Stampante"); the previous printer
 // stays selected.
+bool select_printer(TPrinter& printer, const QString& name, bool show_errors,
+                    const report_settings* report);
+// The same on the process-wide Printer.
 bool select_printer(const QString& name, bool show_errors,
                     const report_settings* report = current_report());
 
 // Selects the report's printer: the given name or the current printer; the alternative
 // printer when that one is not installed and the alternative is.
+bool select_report_printer(TPrinter& printer, const QString& name,
+                           const report_settings* report);
+// The same on the process-wide Printer.
 bool select_report_printer(const QString& name, const report_settings* report = current_report());
 
 // The printer a report prints on: its printer when installed (the remembered default for
@@ -46,6 +53,8 @@ QString report_tray_in_use(const report_settings& report);
 // Sets orientation and bin on the current printer (-1 = the driver's own default bin).
 // Failure says "Errore durante l'impostazione avanzata della stampante" (caption
 // "Stampante") and gives false.
+bool apply_orientation_and_tray(TPrinter& printer, bool landscape, int bin);
+// The same on the process-wide Printer.
 bool apply_orientation_and_tray(bool landscape, int bin);
 
 // The number of the bin called tray_name (ignoring case) on a printer (empty or the

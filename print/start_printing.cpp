@@ -64,7 +64,7 @@ print_status start_printing(const print_context& context, bool without_selection
 
 print_status start_printing(Tglobale* given, bool without_selection, int mode) {
     Tglobale& g = given ? *given : globale();
-    return start_printing(print_context_of(g, jobs().current_index), without_selection, mode);
+    return start_printing(print_context_of(g), without_selection, mode);
 }
 
 } // namespace morv

@@ -23,9 +23,9 @@ namespace morv {
 
 namespace {
 
-std::unordered_map<const label_obj*, double>& running_totals() {
-    static std::unordered_map<const label_obj*, double> totals;
-    return totals;
+// The reading job's: two jobs' walks never add into each other's totals.
+std::unordered_map<const void*, double>& running_totals() {
+    return the_job().print.running_totals;
 }
 
 cl_sezione& section_of(const label_obj& variable) {
