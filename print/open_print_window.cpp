@@ -44,6 +44,7 @@ void paginate_and_print(const print_context& context, int mode) {
 
 print_status open_print_window(const print_context& context, int mode) {
     Tglobale& g = context.g;
+    const current_report_scope scope(g);
     context.job.print.status = print_status::requested;
     const QString printer_before = context.printer.printer_name();
     const QString report_printer = g.printer_main;

@@ -35,6 +35,7 @@ public:
 print_status start_printing(const print_context& context, bool without_selection, int mode) {
     (void)without_selection; // only label runs read it
     Tglobale& g = context.g;
+    const current_report_scope scope(g);
     objects_manager().deselect_all();
     design_pictures_kept pictures;
     if (!g.select_report_printer(g.printer_main))
