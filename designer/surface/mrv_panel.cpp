@@ -12,6 +12,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -180,6 +182,21 @@ void TMrvPanel::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void TMrvPanel::resizeEvent(QResizeEvent*) {
     place_parts(paint_box_.rect().height());
+}
+
+bool TMrvPanel::event(QEvent* e) {
+    if (e->type() != QEvent::ToolTip)
+        return QWidget::event(e);
+    const auto* help = static_cast<QHelpEvent*>(e);
+    const cl_job* job = current_job();
+    const objs_type* o = job && job->current_page_index == page_ && !panel_dragdrop().started()
+                             ? object_at(to_section(help->pos()))
+                             : nullptr;
+    if (o && o->show_hint && !o->hint.isEmpty())
+        QToolTip::showText(help->globalPos(), o->hint, this);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 objs_type* TMrvPanel::object_at(QPoint point) const {

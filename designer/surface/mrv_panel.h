@@ -87,6 +87,8 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    // An object's hint while the mouse rests on it (not while it is dragged).
+    bool event(QEvent*) override;
 
 private:
     void paint_objects(QPainter& painter) const;
