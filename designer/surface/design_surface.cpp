@@ -132,6 +132,12 @@ design_surface::design_surface(QWidget* parent) : QScrollArea(parent) {
         for (int s = 1; s <= cl_logical_page::max_sections; ++s)
             panels_[p][s] = new TMrvPanel(*this, p, s, s == 1 ? static_cast<QWidget*>(rulers_) : panels_[p][1]);
     page_edit_command::set_refresh([this](int page) {
+        // An undo or redo during a drag takes the dragged object away: the drag ends.
+        if (drag_before_ && drag_before_->page == page) {
+            panel_dragdrop().reset();
+            drag_before_.reset();
+        }
+        hovered_image_ = nullptr;
         if (current_page_is(page)) {
             for (int s = 1; s <= cl_logical_page::max_sections; ++s)
                 layout_panel(page, s);

@@ -124,6 +124,18 @@ TEST_F(EditUndo, UndoKeepsASelectedTextShownSelected) {
     EXPECT_FALSE(back.transparent);
 }
 
+TEST_F(EditUndo, AnUndoKeepsTheObjectsTheEditDidNotTouch) {
+    select_only(*total);
+    objs_type* untouched = record_at(3);
+    key(Qt::Key_Right);
+    stack.undo();
+    EXPECT_EQ(record_at(3), untouched);
+    EXPECT_EQ(record_at(1)->left(), 100);
+    stack.redo();
+    EXPECT_EQ(record_at(3), untouched);
+    EXPECT_EQ(record_at(1)->left(), 101);
+}
+
 TEST_F(EditUndo, AnEditThatChangesNothingLeavesNoStep) {
     select_only(*total);
     EXPECT_FALSE(edit_align(&stack, align_op::tops));

@@ -135,6 +135,24 @@ TEST_F(SurfaceMouse, EscDropsTheObjectWhereItsOutlineIs) {
     EXPECT_FALSE(panel_dragdrop().started());
 }
 
+TEST_F(SurfaceMouse, AnUndoDuringADragEndsTheDrag) {
+    make_label(kind::testo, "Totale", 100, 100);
+    select_only(*record_at(1));
+    key(Qt::Key_Right);
+    hover(1, {111, 105});
+    press(1, {111, 105});
+    move_held(1, {111, 105});
+    move_held(1, {150, 150});
+    ASSERT_TRUE(panel_dragdrop().started());
+
+    stack.undo();
+    EXPECT_FALSE(panel_dragdrop().started());
+    move_held(1, {160, 160});
+    release(1, {160, 160});
+
+    EXPECT_EQ(record_at(1)->geometry.topLeft(), QPoint(100, 100));
+}
+
 TEST_F(SurfaceMouse, ClicksSelectToggleAndClear) {
     label_obj& a = make_label(kind::testo, "uno", 100, 100);
     label_obj& b = make_label(kind::testo, "due", 100, 200);
@@ -197,9 +215,7 @@ TEST_F(SurfaceMouse, AtTwiceTheZoomTheMouseMovesHalfAsManyDesignPixels) {
     label_obj& t = make_label(kind::testo, "Totale", 100, 100);
     objects_manager().deselect_all();
     surface->set_zoom(2);
-    EXPECT_EQ(panel().width(), 2 * cm_to_screen_x(page().page_width) +
-                                   (surface->scale().cm_x(page().page_width) -
-                                    2 * cm_to_screen_x(page().page_width)));
+    EXPECT_NEAR(panel().width(), 2 * cm_to_screen_x(page().page_width), 1);
 
     hover(1, {110, 105});
     press(1, {110, 105});
