@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         report_print_run run(g, 1);
-        run.mode = 2;
+        run.mode = print_window_mode::without_dialog;
         if (!run.paginate(false))
             return 1;
         const double paginated = timer.nsecsElapsed() / 1e9;

@@ -33,8 +33,8 @@ void set_print_status_source(print_status_source source) {
     status_source() = std::move(source);
 }
 
-int current_print_status() {
-    return status_source() ? status_source()() : 0;
+print_status current_print_status() {
+    return status_source() ? status_source()() : print_status::none;
 }
 
 std::unique_ptr<stored_procedure_port>

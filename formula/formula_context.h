@@ -3,6 +3,8 @@
 // run's state, and the services that higher layers install (the print status of the job,
 // stored procedures, queries on the report database).
 
+#include "model/job_print_state.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -16,11 +18,11 @@ namespace morv {
 // The report's file name; empty without a global context.
 QString report_file_name();
 
-// The current job's print status (1 print requested ... 6 done); the print layer installs
-// the source. Without one the status is 0: no print is running.
-using print_status_source = std::function<int()>;
+// The current job's print status; the print layer installs the source. Without one the
+// status is none: no print is running.
+using print_status_source = std::function<print_status()>;
 void set_print_status_source(print_status_source source);
-int current_print_status();
+print_status current_print_status();
 
 // Stored procedures declared by the report, called like functions.
 class stored_procedure_port {

@@ -23,7 +23,7 @@ namespace morv::functions {
 
 QString messagebox(const function_arguments& a) {
     // Only a print that has been asked for shows it, and never twice in a row.
-    if (a.check_mode || current_print_status() != 1 ||
+    if (a.check_mode || current_print_status() != print_status::requested ||
         a.evaluator.last_function() == fn::messagebox)
         return QString();
     std::int64_t icon = integer_of(a.p[1]);

@@ -12,4 +12,19 @@ print_status print_status_of_code(int code) {
                : print_status::none;
 }
 
+int print_window_mode_code(print_window_mode mode) {
+    return int(mode);
+}
+
+print_window_mode print_window_mode_of_code(int code) {
+    switch (code) {
+    case 0:
+        return print_window_mode::preview;
+    case 2:
+        return print_window_mode::without_dialog;
+    default:
+        return print_window_mode::with_dialog;
+    }
+}
+
 } // namespace morv

@@ -23,6 +23,18 @@ enum class print_status {
 int print_status_code(print_status status);
 print_status print_status_of_code(int code);
 
+// The mode a print window opens in: the preview (the window is shown), a print with the
+// print dialog, or a repeated print without it. Hosts and the command line number them
+// 0, 1 and 2.
+enum class print_window_mode {
+    preview = 0,
+    with_dialog = 1,
+    without_dialog = 2,
+};
+int print_window_mode_code(print_window_mode mode);
+// Any number but 0 and 2 prints with the dialog.
+print_window_mode print_window_mode_of_code(int code);
+
 // Kept between the prints of one job: the run counter, the last range and copies.
 struct print_run_memory {
     int run = 0;

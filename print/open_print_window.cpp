@@ -24,16 +24,16 @@ private:
     report_print_run& run_;
 };
 
-void paginate_and_print(const print_context& context, int mode) {
+void paginate_and_print(const print_context& context, print_window_mode mode) {
     report_print_run run(context);
     const run_closed_at_end closing(run);
     run.mode = mode;
     if (run.paginate(true)) {
         context.job.print.status = print_status::ready;
-        if (mode != 0)
+        if (mode != print_window_mode::preview)
             run.print();
         // A preview, or a print whose dialog asked for the preview.
-        if (run.mode == 0) {
+        if (run.mode == print_window_mode::preview) {
             preview_request preview(context.g, run);
             ui().ask(preview);
         }
@@ -42,7 +42,7 @@ void paginate_and_print(const print_context& context, int mode) {
 
 } // namespace
 
-print_status open_print_window(const print_context& context, int mode) {
+print_status open_print_window(const print_context& context, print_window_mode mode) {
     Tglobale& g = context.g;
     const current_report_scope scope(g);
     context.job.print.status = print_status::requested;
@@ -57,7 +57,7 @@ print_status open_print_window(const print_context& context, int mode) {
 }
 
 print_status open_print_window(Tglobale& g, int mode) {
-    return open_print_window(print_context_of(g), mode);
+    return open_print_window(print_context_of(g), print_window_mode_of_code(mode));
 }
 
 } // namespace morv

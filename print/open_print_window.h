@@ -10,10 +10,10 @@ namespace morv {
 class Tglobale;
 struct print_context;
 
-// Sets the job status to 1, paginates, prints or previews, closes the run. Returns the
-// job's print status.
-print_status open_print_window(const print_context& context, int mode);
-// The same for the current job of the job table on the process-wide printer.
+// Sets the job status to requested, paginates, prints or previews, closes the run. Returns
+// the job's print status.
+print_status open_print_window(const print_context& context, print_window_mode mode);
+// The same for a global context's own job, the mode numbered as hosts give it.
 print_status open_print_window(Tglobale& g, int mode);
 
 } // namespace morv

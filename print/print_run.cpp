@@ -384,7 +384,7 @@ void report_print_run::start_print_job(TPrinter& printer) {
     misure().read_printer(printer.printer_name());
     ctx_.job.print.status = print_status::printing;
     printer.Title = QFileInfo(g_.file_name).fileName();
-    if (mode == 2)
+    if (mode == print_window_mode::without_dialog)
         printer.Title +=
             QStringLiteral(" (") + QString::number(ctx_.job.print.run_memory.run) + QLatin1Char(')');
 }
@@ -551,7 +551,7 @@ bool report_print_run::paginate_for_printer() {
 
 std::optional<bool> report_print_run::print_with_dialog(int& first, int& last, int& copies) {
     PrintDialogArgs args;
-    args.mode = mode == 0 ? 0 : print_mode::print;
+    args.mode = mode == print_window_mode::preview ? 0 : print_mode::print;
     args.first_page = current_physical_page;
     args.last_page = current_physical_page;
     args.current_page = current_physical_page;
@@ -568,9 +568,9 @@ std::optional<bool> report_print_run::print_with_dialog(int& first, int& last, i
         return false;
     if (!confirmed)
         return false;
-    if (mode != 0 && !(args.mode & print_mode::print)) {
+    if (mode != print_window_mode::preview && !(args.mode & print_mode::print)) {
         // "Anteprima di stampa": the window shows the pages instead of printing them.
-        mode = 0;
+        mode = print_window_mode::preview;
         return false;
     }
     first = args.first_page;
@@ -591,7 +591,7 @@ bool report_print_run::print() {
     print_run_memory& memory = ctx_.job.print.run_memory;
     int first = 1, last = page_count_, copies = std::max(g_.numero_copie_default, 1);
     // Only a repeated print goes without the dialog; every other print asks.
-    if (mode == 2) {
+    if (mode == print_window_mode::without_dialog) {
         ++memory.run;
         if (memory.copies > 0)
             copies = memory.copies;

@@ -53,8 +53,7 @@ public:
 
     const print_context& context() const { return ctx_; }
 
-    // 0 preview, 1 print with the dialog, 2 print without dialog.
-    int mode = 0;
+    print_window_mode mode = print_window_mode::preview;
     // Polled before each logical page, record, entry and page: the job's progress window
     // was asked to stop (false when none is open).
     bool cancelled() const;
@@ -115,8 +114,9 @@ public:
         bool failed_ = false;
         bool finished_ = false;
     };
-    // Prints as the mode says (the dialog in modes 0 and 1, every page in mode 2). When the
-    // user asks for the preview in the dialog, mode becomes 0 and nothing prints.
+    // Prints as the mode says (the dialog in the preview and with_dialog, every page
+    // without_dialog). When the user asks for the preview in the dialog, mode becomes the
+    // preview and nothing prints.
     bool print();
     // Counts the paginations that made pages, so that a window can tell its pages changed.
     int pagination_count() const { return paginations_; }

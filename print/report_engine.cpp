@@ -24,7 +24,7 @@ void install_report_engine() {
     set_stored_procedure_port(std::make_unique<stored_procs_port<stored_procedure_port>>());
     set_formula_data_port(std::make_unique<database_queries>([] { return print_database_name(); }));
     install_report_file_format();
-    set_print_status_source([] { return print_status_code(job_print_status(jobs().current_index)); });
+    set_print_status_source([] { return job_print_status(jobs().current_index); });
 }
 
 void shut_down_report_engine() {

@@ -32,7 +32,8 @@ public:
 
 } // namespace
 
-print_status start_printing(const print_context& context, bool without_selection, int mode) {
+print_status start_printing(const print_context& context, bool without_selection,
+                            print_window_mode mode) {
     (void)without_selection; // only label runs read it
     Tglobale& g = context.g;
     const current_report_scope scope(g);
@@ -65,7 +66,7 @@ print_status start_printing(const print_context& context, bool without_selection
 
 print_status start_printing(Tglobale* given, bool without_selection, int mode) {
     Tglobale& g = given ? *given : globale();
-    return start_printing(print_context_of(g), without_selection, mode);
+    return start_printing(print_context_of(g), without_selection, print_window_mode_of_code(mode));
 }
 
 } // namespace morv

@@ -80,7 +80,8 @@ QString print_window_title(const QString& report_path, const QString& printer, b
     return title.toLower();
 }
 
-Tdlg_print_report::Tdlg_print_report(Tglobale& g, int mode, int job_index, QWidget* parent)
+Tdlg_print_report::Tdlg_print_report(Tglobale& g, print_window_mode mode, int job_index,
+                                     QWidget* parent)
     : QDialog(parent), g_(g), mode_(mode), job_index_(job_index) {
     setWindowTitle(QStringLiteral("Stampa report"));
     owned_run_ = std::make_unique<report_print_run>(g, job_index);
@@ -291,7 +292,7 @@ bool Tdlg_print_report::index_shown() const {
 }
 
 void Tdlg_print_report::refresh_title() {
-    setWindowTitle(print_window_title(g_.file_name, Printer().printer_name(), mode_ == 0,
+    setWindowTitle(print_window_title(g_.file_name, Printer().printer_name(), mode_ == print_window_mode::preview,
                                       zoom_table(zoom_index_).name));
 }
 
@@ -486,7 +487,7 @@ bool Tdlg_print_report::print_now() {
     // The dialog may have asked for the preview, or made the pages again for another
     // printer: a window that shows itself shows what the run has now.
     mode_ = run_->mode;
-    if (mode_ == 0) {
+    if (mode_ == print_window_mode::preview) {
         if (run_->pagination_count() != paginations_ && run_->page_count() > 0)
             show_pagination();
         refresh_title();

@@ -39,14 +39,15 @@ class Tdlg_print_report : public QDialog {
 public:
     // Paginates with runtime questions; the window exists only when that succeeded
     // (created() tells).
-    Tdlg_print_report(Tglobale& g, int mode, int job_index, QWidget* parent = nullptr);
+    Tdlg_print_report(Tglobale& g, print_window_mode mode, int job_index,
+                      QWidget* parent = nullptr);
     // Shows a run that was paginated already; the run stays the caller's, who closes it.
     Tdlg_print_report(Tglobale& g, report_print_run& run, QWidget* parent = nullptr);
     ~Tdlg_print_report() override;
 
     bool created() const { return created_; }
     report_print_run& run() { return *run_; }
-    int mode() const { return mode_; }
+    print_window_mode mode() const { return mode_; }
 
     int current_page() const { return current_page_; }
     void go_to_page(int n);
@@ -89,7 +90,7 @@ private:
     QSize paper_size_px(int logical, double factor) const;
 
     Tglobale& g_;
-    int mode_;
+    print_window_mode mode_;
     int job_index_;
     std::unique_ptr<report_print_run> owned_run_; // the window's own run, if it made one
     report_print_run* run_ = nullptr;

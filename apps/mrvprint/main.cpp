@@ -16,6 +16,7 @@
 #include "print/print_run.h"
 #include "print/printer.h"
 #include "print/report_engine.h"
+#include "print/print_context.h"
 #include "print/start_printing.h"
 #include "print_ui/print_windows.h"
 #include "support/console_interaction.h"
@@ -99,7 +100,7 @@ int run(const mrvprint::options& o) {
 
     print_status status = print_status::none;
     for (int r = 0; r < o.runs; ++r) {
-        status = start_printing(&g, true, o.mode);
+        status = start_printing(print_context_of(g), true, print_window_mode_of_code(o.mode));
         if (status != print_status::done)
             break;
     }

@@ -46,7 +46,7 @@ protected:
         objects_manager().creation_counter = 0;
         objects_manager().nesting_depth = 0;
         install_formula_engine();
-        set_print_status_source([this] { return print_status; });
+        set_print_status_source([this] { return print_status_of_code(print_status); });
         evaluator().set_last_function(0);
     }
     void TearDown() override {

@@ -38,7 +38,7 @@ protected:
         invoices = 20;
         DemoTest::SetUp();
         connection = std::make_unique<report_connection>(*g);
-        window = std::make_unique<Tdlg_print_report>(*g, 0, 1);
+        window = std::make_unique<Tdlg_print_report>(*g, print_window_mode::preview, 1);
     }
     void TearDown() override {
         window.reset();

@@ -387,7 +387,7 @@ TEST_F(PrintFromTheWindow, F12InThePrintDialogShowsThePreviewAndPrintsNothing) {
 }
 
 TEST_F(PrintFromTheWindow, AnAppliedChangeOfPaperPaginatesForTheNewPaper) {
-    Tdlg_print_report window(*g, 0, 1);
+    Tdlg_print_report window(*g, print_window_mode::preview, 1);
     ASSERT_TRUE(window.created());
     ASSERT_EQ(window.run().page_count(), 4);
     script().push_dialog([](QDialog& d) {

@@ -51,7 +51,7 @@ protected:
         const current_report_scope scope(report);
         report_connection connection(report);
         auto run = std::make_unique<report_print_run>(print_context_of(report));
-        run->mode = 2;
+        run->mode = print_window_mode::without_dialog;
         EXPECT_TRUE(run->paginate(true));
         connection.close(false);
         return run;
@@ -120,8 +120,8 @@ TEST_F(TwoJobs, PrintsInterleavedPageByPageEqualTheirSoloRuns) {
 
 TEST_F(TwoJobs, EachJobKeepsItsOwnStatusRunMemoryAndPrinter) {
     EXPECT_NE(&job_printer(g->job()), &job_printer(second->job()));
-    ASSERT_EQ(start_printing(print_context_of(*second), true, 2), print_status::done);
-    ASSERT_EQ(start_printing(print_context_of(*second), true, 2), print_status::done);
+    ASSERT_EQ(start_printing(print_context_of(*second), true, print_window_mode::without_dialog), print_status::done);
+    ASSERT_EQ(start_printing(print_context_of(*second), true, print_window_mode::without_dialog), print_status::done);
     EXPECT_EQ(job_printer(second->job()).last_document()->title, QStringLiteral("bench.MRV (2)"));
     // The first job has not printed: its status, run counter and printer are untouched.
     EXPECT_EQ(job_print_status(1), print_status::none);
@@ -129,7 +129,7 @@ TEST_F(TwoJobs, EachJobKeepsItsOwnStatusRunMemoryAndPrinter) {
     EXPECT_EQ(run_memory(second_job).run, 2);
     EXPECT_FALSE(Printer().last_document().has_value());
 
-    ASSERT_EQ(start_printing(print_context_of(*g), true, 2), print_status::done);
+    ASSERT_EQ(start_printing(print_context_of(*g), true, print_window_mode::without_dialog), print_status::done);
     EXPECT_EQ(Printer().last_document()->title, QStringLiteral("prova.MRV (1)"));
     EXPECT_EQ(globale_if_any(), g.get());
     EXPECT_EQ(jobs().current_index, 1);
