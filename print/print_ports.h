@@ -17,6 +17,7 @@
 namespace morv {
 
 class Tglobale;
+class TPrinter;
 class report_print_run;
 struct report_settings;
 
@@ -49,6 +50,8 @@ struct PrintDialogArgs {
     int page_count = 1;
     std::vector<LogicalPageRange> logical_pages;
     QStringList email_addresses;
+    // in: the printer the print is on (its job's); null for the process-wide Printer.
+    TPrinter* printer = nullptr;
 };
 
 // The print dialog "Selezione stampante": the args and the report's printer and tray

@@ -381,7 +381,7 @@ struct report_print_run::range_output {
 };
 
 void report_print_run::start_print_job(TPrinter& printer) {
-    misure().read_printer(printer.printer_name());
+    misure().read_printer(printer);
     ctx_.job.print.status = print_status::printing;
     printer.Title = QFileInfo(g_.file_name).fileName();
     if (mode == print_window_mode::without_dialog)
@@ -544,7 +544,7 @@ void report_print_run::range_print::end() {
 }
 
 bool report_print_run::paginate_for_printer() {
-    misure().read_printer(ctx_.printer.printer_name());
+    misure().read_printer(ctx_.printer);
     g_.resize_pages_to_printer(false);
     return paginate(false);
 }
@@ -557,6 +557,7 @@ std::optional<bool> report_print_run::print_with_dialog(int& first, int& last, i
     args.current_page = current_physical_page;
     args.page_count = page_count_;
     args.copies = copies;
+    args.printer = &ctx_.printer;
     for (int n = 1; n <= g_.logical_page_count; ++n)
         if (!pages_[n].empty())
             args.logical_pages.push_back(
@@ -605,7 +606,7 @@ bool report_print_run::print() {
     memory.copies = copies;
     // Another paper resizes pages that follow the paper (unless the dialog's choice made
     // them again already).
-    misure().read_printer(ctx_.printer.printer_name());
+    misure().read_printer(ctx_.printer);
     if (g_.autosize_page && paper_height != 0 && misure().printer_paper_height != paper_height &&
         g_.paper_height != misure().printer_paper_height) {
         g_.resize_pages_to_printer(false);

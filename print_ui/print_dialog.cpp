@@ -77,6 +77,10 @@ Tdlg_select_printer::Tdlg_select_printer(QWidget* owner, PrintDialogArgs& args,
     update_apply();
 }
 
+TPrinter& Tdlg_select_printer::printer() const {
+    return args_.printer ? *args_.printer : Printer();
+}
+
 void Tdlg_select_printer::build() {
     auto* layout = new QVBoxLayout(this);
 
@@ -92,7 +96,7 @@ void Tdlg_select_printer::build() {
     printers_ = new QListWidget;
     printers_->setObjectName(QStringLiteral("printer_list"));
     printers_->addItem(default_printer_entry());
-    printers_->addItems(Printer().GetPrinters());
+    printers_->addItems(printer().GetPrinters());
     layout->addWidget(printers_);
     connect(printers_, &QListWidget::currentRowChanged, this, [this] { printer_highlighted(); });
     connect(printers_, &QListWidget::itemDoubleClicked, this, [this] { act(Action::print); });
@@ -190,7 +194,7 @@ void Tdlg_select_printer::build() {
 }
 
 void Tdlg_select_printer::preselect() {
-    TPrinter& printer = Printer();
+    TPrinter& printer = this->printer();
     const auto find = [this](const QString& name) {
         const auto items = printers_->findItems(name, Qt::MatchFixedString);
         return items.isEmpty() ? -1 : printers_->row(items.first());
@@ -288,10 +292,10 @@ void Tdlg_select_printer::advanced() {
     const QString name = highlighted_printer_name();
     if (name.isEmpty())
         return;
-    if (name.compare(Printer().printer_name(), Qt::CaseInsensitive) != 0 &&
-        !select_printer(name, false, &report_))
+    if (name.compare(printer().printer_name(), Qt::CaseInsensitive) != 0 &&
+        !select_printer(printer(), name, false, &report_))
         return;
-    if (Printer().ShowAdvancedProperties()) {
+    if (printer().ShowAdvancedProperties()) {
         advanced_confirmed_ = true;
         update_apply();
     }
@@ -354,7 +358,7 @@ void Tdlg_select_printer::act(Action action) {
                     "Questa finestra consente solamente di modificare la stampante su cui si "
                     "esegue la stampa di prova"),
                 dialog_caption, mb::icon_information);
-        select_printer(entry, false, &report_);
+        select_printer(printer(), entry, false, &report_);
     }
     report_.tray_main = trays_->currentText();
 
@@ -376,8 +380,8 @@ void Tdlg_select_printer::reject() {
     // Whatever "avanzate" selected goes back to the printer the dialog opened with.
     const QString name =
         preselected_ == default_printer_entry() ? remembered_default_printer() : preselected_;
-    if (!name.isEmpty() && name.compare(Printer().printer_name(), Qt::CaseInsensitive) != 0)
-        select_printer(name, false, &report_);
+    if (!name.isEmpty() && name.compare(printer().printer_name(), Qt::CaseInsensitive) != 0)
+        select_printer(printer(), name, false, &report_);
     confirmed_print_ = false;
     args_.applied = false;
     QDialog::reject();

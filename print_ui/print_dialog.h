@@ -45,6 +45,8 @@ private:
     void update_apply();
     QString highlighted_printer_name() const;
 
+    // The printer the dialog chooses for: the print's.
+    TPrinter& printer() const;
     PrintDialogArgs& args_;
     report_settings& report_;
     QString preselected_;

@@ -292,7 +292,7 @@ bool Tdlg_print_report::index_shown() const {
 }
 
 void Tdlg_print_report::refresh_title() {
-    setWindowTitle(print_window_title(g_.file_name, Printer().printer_name(), mode_ == print_window_mode::preview,
+    setWindowTitle(print_window_title(g_.file_name, run_->context().printer.printer_name(), mode_ == print_window_mode::preview,
                                       zoom_table(zoom_index_).name));
 }
 
@@ -300,7 +300,7 @@ QSize Tdlg_print_report::paper_size_px(int logical, double factor) const {
     // Tenths of a millimetre: the report's fixed size, else the printer's paper.
     double width_cm = g_.phisical_page_width / 100.0, height_cm = g_.phisical_page_height / 100.0;
     if (width_cm <= 0 || height_cm <= 0) {
-        TPrinter& printer = Printer();
+        TPrinter& printer = run_->context().printer;
         const QSize paper = printer.physical_page_px();
         const device_scale density{double(std::max(printer.dpi_x(), 1)),
                                    double(std::max(printer.dpi_y(), 1))};
