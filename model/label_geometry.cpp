@@ -29,8 +29,11 @@ double label_sheet_height_cm(int p) {
 }
 
 bool check_label_sheet(int p) {
+    return check_label_sheet(p, printer_port());
+}
+
+bool check_label_sheet(int p, PrinterPort& port) {
     const cl_logical_page& page = logical_page(p);
-    PrinterPort& port = printer_port();
     QSize printable = port.printable_page_px();
     int printable_w = printable.width(), printable_h = printable.height();
     int dpi_x = port.dpi_x(), dpi_y = port.dpi_y();

@@ -5,6 +5,8 @@
 #include "print_run.h"
 #include "report_connection.h"
 
+#include "labels/label_start.h"
+
 #include "model/globale.h"
 #include "model/jobs.h"
 #include "objects/bmp_obj.h"
@@ -34,18 +36,12 @@ public:
 
 print_status start_printing(const print_context& context, bool without_selection,
                             print_window_mode mode) {
-    (void)without_selection; // only label runs read it
     Tglobale& g = context.g;
     const current_report_scope scope(g);
     objects_manager().deselect_all();
     design_pictures_kept pictures;
     if (!g.select_report_printer(g.printer_main))
         return print_status::none;
-    if (!g.report_mode) {
-        show_message(QStringLiteral("La stampa di etichette non è disponibile"), job_caption(),
-                     mb::icon_information);
-        return print_status::none;
-    }
     std::unique_ptr<report_connection> connection;
     try {
         connection = std::make_unique<report_connection>(g);
@@ -53,7 +49,8 @@ print_status start_printing(const print_context& context, bool without_selection
         context.job.print.status = print_status::failed;
         return print_status::failed;
     }
-    const print_status status = open_print_window(context, mode);
+    const print_status status = g.report_mode ? open_print_window(context, mode)
+                                              : start_label_printing(context, without_selection);
     try {
         connection->close(g.commit_transaction);
     } catch (const Abandon&) {

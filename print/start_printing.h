@@ -1,7 +1,8 @@
 #pragma once
-// Starting a print from the global context ("Report" mode): the report's printer, its
-// database, and the print window in a mode (the preview, a print with the dialog, a print
-// at once). Returns the job's print status (none when nothing was started).
+// Starting a print from the global context: the report's printer, its database, and for a
+// "Report" the print window in a mode (the preview, a print with the dialog, a print at
+// once), for an "Etichetta" the label run window. Returns the job's print status (none
+// when nothing was started).
 
 #include "model/job_print_state.h"
 

@@ -1,0 +1,113 @@
+#include "label_batch.h"
+
+#include "label_printing.h"
+#include "label_start.h"
+#include "label_values.h"
+#include "sheet_memory.h"
+
+#include "print/print_context.h"
+#include "print/printer.h"
+
+#include "model/globale.h"
+#include "model/jobs.h"
+#include "model/misure.h"
+#include "objects/label_obj.h"
+#include "objects/objects_manager.h"
+#include "support/error_messages.h"
+#include "support/errors.h"
+
+namespace morv {
+
+namespace {
+
+// The variables print with the values they hold (given on the command line, or their
+// defaults); the same checks as the label run window's fields.
+std::vector<label_field> current_values() {
+    std::vector<label_field> fields = label_fields();
+    const cl_logical_page& page = logical_page(1);
+    for (label_field& field : fields)
+        if (!field.formula)
+            if (objs_type* record = record_at(page, field.object))
+                field.text = record->label().compute_value();
+    return fields;
+}
+
+int starting_queue(const label_batch& batch, const label_sheet& sheet, const QString& report,
+                   const QString& printer) {
+    if (batch.start_label) {
+        const int k = *batch.start_label;
+        if (k < 1 || k > sheet.capacity())
+            throw Error(QStringLiteral("La posizione %1 non è sul foglio: il foglio ha %2 etichette")
+                      .arg(k)
+                      .arg(sheet.capacity()));
+        return k - 1;
+    }
+    if (!misure().pagina_intera)
+        return 0;
+    return remembered_sheet_position(report, printer) % sheet.capacity();
+}
+
+} // namespace
+
+label_batch_result print_label_batch(const print_context& context, const label_batch& batch,
+                                     std::unique_ptr<TPrinter> printer) {
+    Tglobale& g = context.g;
+    print_status& status = context.job.print.status;
+    status = print_status::requested;
+    label_batch_result result;
+    label_sheet_printer sheet(printer ? std::move(printer) : std::make_unique<TPrinter>());
+    sheet.select_report_printer(g);
+    const QString printer_name = sheet.printer().printer_name();
+    const label_sheet geometry = label_sheet_of(1);
+    sheet.queued = starting_queue(batch, geometry, g.file_name, printer_name);
+
+    std::vector<label_field> fields = current_values();
+    if (!take_label_values(fields)) {
+        status = print_status::failed;
+        result.status = print_status::failed;
+        return result;
+    }
+    status = print_status::printing;
+    label_print_args args;
+    args.count = batch.count;
+    args.cancelled = batch.cancelled;
+    args.step = batch.step;
+    try {
+        result.printed = print_labels(sheet, args);
+    } catch (...) {
+        status = print_status::failed;
+        throw;
+    }
+    if (args.stop) {
+        // Nothing of a stopped run is sent; the sheet stays where it was.
+        sheet.discard();
+        const bool by_user = batch.cancelled && batch.cancelled();
+        status = by_user ? print_status::cancelled : print_status::failed;
+        result.status = status;
+        return result;
+    }
+    // The document ends with the run; a spooler that refuses it fails the print.
+    const int left = sheet.queued;
+    if (sheet.sheet_open()) {
+        try {
+            sheet.printer().EndDoc();
+        } catch (...) {
+            status = print_status::failed;
+            throw;
+        }
+    }
+    sheet.queued = 0;
+    result.queued = misure().pagina_intera && !batch.eject ? left : 0;
+    status = print_status::done;
+    result.status = print_status::done;
+    store_printed_label_counter(printed_label_counter() + result.printed);
+    try {
+        remember_sheet_position(g.file_name, printer_name, result.queued);
+    } catch (const Error&) {
+        show_error(QStringLiteral("Impossibile ricordare la posizione sul foglio di etichette"),
+                   job_caption());
+    }
+    return result;
+}
+
+} // namespace morv
