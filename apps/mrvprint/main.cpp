@@ -13,6 +13,7 @@
 #include "model/globale.h"
 #include "model/jobs.h"
 #include "objects/value_by_name.h"
+#include "print/print_context.h"
 #include "print/print_run.h"
 #include "print/printer.h"
 #include "print/report_engine.h"
@@ -98,9 +99,25 @@ int run(const mrvprint::options& o) {
     else if (!o.printer.isEmpty())
         g.printer_main = o.printer;
 
+    if (g.report_mode && o.labels.any()) {
+        say(print_text::tr("--labels, --start-label e --eject valgono solo per un report di "
+                           "etichette"));
+        return 1;
+    }
+    // Without windows a label-sheet report prints its labels here; with them the label
+    // run window opens.
+    const bool labels_here = !g.report_mode && o.mode == 2;
     print_status status = print_status::none;
+    QStringList written;
     for (int r = 0; r < o.runs; ++r) {
-        status = start_printing(print_context_of(g), true, print_window_mode_of_code(o.mode));
+        if (labels_here) {
+            const mrvprint::label_report_outcome outcome =
+                mrvprint::print_label_report(print_context_of(g), o.labels, o.variables);
+            status = print_status_of_code(outcome.status);
+            written << outcome.written_files;
+        } else {
+            status = start_printing(print_context_of(g), true, print_window_mode_of_code(o.mode));
+        }
         if (status != print_status::done)
             break;
     }
@@ -108,12 +125,14 @@ int run(const mrvprint::options& o) {
         say(print_text::tr("Stampa non riuscita (stato %1)").arg(print_status_code(status)));
         return 1;
     }
+    if (!labels_here)
+        written = Printer().written_files();
     if (target.isEmpty()) {
-        for (const QString& file : Printer().written_files())
+        for (const QString& file : written)
             say(print_text::tr("PDF scritto in %1").arg(file));
         return 0;
     }
-    mrvprint::save_pdf(pdf_dir.path(), Printer().written_files(), target);
+    mrvprint::save_pdf(pdf_dir.path(), written, target);
     say(print_text::tr("PDF scritto in %1").arg(target));
     return 0;
 }

@@ -71,6 +71,7 @@ cli::command_line print_command_line() {
     line.add_option({QStringLiteral("n"), QStringLiteral("runs")},
                     print_text::tr("stampa il report tante volte (almeno 1)"),
                     print_text::tr("VOLTE"));
+    add_label_options(line);
     line.add_section(print_text::tr("Modi di stampa (-m):"), mode_help());
     line.add_section(
         print_text::tr("Esempi:"),
@@ -121,6 +122,10 @@ std::optional<options> options_of(const cli::command_line& line, QString& proble
             return std::nullopt;
         }
     }
+    const auto labels = read_label_options(line, problem);
+    if (!labels)
+        return std::nullopt;
+    o.labels = *labels;
     return o;
 }
 

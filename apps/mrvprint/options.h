@@ -1,10 +1,12 @@
 #pragma once
 // The command line of the print host:
 //   mrvprint [-p SEARCH_PATH] [-a ALIAS] [-c "NAME=VALUE;..."] [-s VARIABLE=VALUE]...
-//            [-d PRINTER] [-o FILE.pdf] [-m MODE] [-n RUNS] REPORT
+//            [-d PRINTER] [-o FILE.pdf] [-m MODE] [-n RUNS]
+//            [--labels N] [--start-label K] [--eject] REPORT
 // MODE is a print window mode by name or number: preview (0), dialog (1), print (2).
 
 #include "apps/cli/command_line.h"
+#include "label_options.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +26,7 @@ struct options {
     QString pdf_file;
     int mode = 2;
     int runs = 1;
+    label_options labels;
     QString report;
 };
 

@@ -11,8 +11,6 @@
 #include "model/globale.h"
 #include "model/jobs.h"
 #include "model/misure.h"
-#include "objects/label_obj.h"
-#include "objects/objects_manager.h"
 #include "support/error_messages.h"
 #include "support/errors.h"
 
@@ -20,15 +18,21 @@ namespace morv {
 
 namespace {
 
-// The variables print with the values they hold (given on the command line, or their
-// defaults); the same checks as the label run window's fields.
-std::vector<label_field> current_values() {
-    std::vector<label_field> fields = label_fields();
-    const cl_logical_page& page = logical_page(1);
-    for (label_field& field : fields)
-        if (!field.formula)
-            if (objs_type* record = record_at(page, field.object))
-                field.text = record->label().compute_value();
+// The fields of the variables given a text, and the formulas.
+std::vector<label_field> given_values(const label_batch& batch) {
+    std::vector<label_field> fields;
+    for (label_field& field : label_fields()) {
+        if (field.formula) {
+            fields.push_back(field);
+            continue;
+        }
+        for (const auto& [name, text] : batch.values)
+            if (name.compare(field.name, Qt::CaseInsensitive) == 0) {
+                field.text = text;
+                fields.push_back(field);
+                break;
+            }
+    }
     return fields;
 }
 
@@ -61,7 +65,7 @@ label_batch_result print_label_batch(const print_context& context, const label_b
     const label_sheet geometry = label_sheet_of(1);
     sheet.queued = starting_queue(batch, geometry, g.file_name, printer_name);
 
-    std::vector<label_field> fields = current_values();
+    std::vector<label_field> fields = given_values(batch);
     if (!take_label_values(fields)) {
         status = print_status::failed;
         result.status = print_status::failed;
@@ -97,6 +101,7 @@ label_batch_result print_label_batch(const print_context& context, const label_b
         }
     }
     sheet.queued = 0;
+    result.written_files = sheet.printer().written_files();
     result.queued = misure().pagina_intera && !batch.eject ? left : 0;
     status = print_status::done;
     result.status = print_status::done;

@@ -8,9 +8,13 @@
 
 #include "model/job_print_state.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace morv {
 
@@ -22,6 +26,9 @@ struct label_batch {
     std::optional<int> start_label;
     // The sheet ends with this run: the next run starts on a new sheet.
     bool eject = false;
+    // Texts given to variables by name (ignoring case), checked as the label run window
+    // checks its fields; the other variables keep their values.
+    std::vector<std::pair<QString, QString>> values;
     std::function<bool()> cancelled;
     std::function<void(int printed)> step;
 };
@@ -31,6 +38,8 @@ struct label_batch_result {
     int printed = 0;
     // Labels left on the sheet for the next run.
     int queued = 0;
+    // The files a printer that writes files wrote, in order.
+    QStringList written_files;
 };
 
 // Raises morv::Error for a start position outside the sheet.

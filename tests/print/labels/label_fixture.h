@@ -6,10 +6,8 @@
 #include "print_testing.h"
 
 #include "print/labels/label_sheet.h"
-#include "print/print_layer.h"
+#include "print/report_engine.h"
 
-#include "data/data_layer.h"
-#include "formula/formula_engine.h"
 #include "model/globale.h"
 #include "model/jobs.h"
 #include "model/misure.h"
@@ -75,9 +73,7 @@ class LabelTest : public PrinterTest {
 protected:
     void SetUp() override {
         PrinterTest::SetUp();
-        install_print_layer();
-        install_data_layer();
-        install_formula_engine();
+        install_report_engine();
         designer_process_startup();
         g = std::make_unique<Tglobale>(globale_host::runtime);
         g->file_name = temp_dir() + QStringLiteral("/etichette.mrv");
