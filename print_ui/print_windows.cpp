@@ -4,12 +4,15 @@
 #include "print_window.h"
 #include "printer_properties_dialog.h"
 
+#include "labels/label_windows.h"
+
 namespace morv {
 
 void install_print_windows() {
     install_window<print_dialog_request>(show_print_dialog);
     install_window<printer_properties_request>(show_printer_properties);
     install_window<preview_request>(show_preview);
+    install_label_windows();
 }
 
 } // namespace morv
