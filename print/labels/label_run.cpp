@@ -5,7 +5,6 @@
 
 #include "print/print_ports.h"
 #include "print/printer.h"
-#include "print/printer_select.h"
 
 #include "model/globale.h"
 #include "model/jobs.h"
@@ -97,12 +96,10 @@ bool label_run::choose_printer() {
     args.mode = print_mode::print | print_mode::labels;
     report_settings chosen = g;
     chosen.printer_main = printer_choice_;
+    // The dialog chooses on the run's own printer.
+    args.printer = &sheet.printer();
     print_dialog_request request(args, chosen);
-    // The dialog selects on the program's printer; that one stays as it was.
-    const QString program_printer = Printer().printer_name();
     const bool confirmed = ui().ask(request);
-    if (Printer().printer_name() != program_printer)
-        select_printer(program_printer, false);
     if (!confirmed && !args.applied)
         return false;
     printer_choice_ = chosen.printer_main;

@@ -195,3 +195,39 @@ TEST_F(LabelWindowsTest, ThePrintCountTakesOnlyAPositiveWholeNumber) {
 
 } // namespace
 } // namespace morv
+
+namespace morv {
+namespace {
+
+TEST_F(LabelWindowsTest, SelectingThePrinterShowsThePrintDialogWithoutPagesOnlyWithAnEmptyQueue) {
+    open([&](Trunning_window& w) {
+        bool pages_hidden = false;
+        script().push_dialog([&](QDialog& d) {
+            pages_hidden = !child<QWidget>(d, QStringLiteral("page_group"))->isVisibleTo(&d);
+            d.reject();
+            return d.result();
+        });
+        child<QPushButton>(w, QStringLiteral("btn_printer"))->click();
+        EXPECT_TRUE(pages_hidden);
+        EXPECT_FALSE(script().answers_left());
+
+        script().push_dialog([&](QDialog& d) {
+            child<QPushButton>(d, QStringLiteral("btn_ok"))->click();
+            return d.result();
+        });
+        EXPECT_TRUE(w.run().choose_printer());
+        EXPECT_EQ(w.run().printer_name(), QStringLiteral("Morvane PDF"));
+        EXPECT_EQ(child<QLabel>(w, QStringLiteral("printer"))->text(), QStringLiteral("morvane pdf"));
+
+        // With labels in the queue the printer stays: no dialog is shown.
+        w.field(QStringLiteral("peso"))->setText(QStringLiteral("1"));
+        child<QPushButton>(w, QStringLiteral("btn_stampa"))->click();
+        EXPECT_FALSE(child<QPushButton>(w, QStringLiteral("btn_printer"))->isEnabled());
+        EXPECT_FALSE(w.run().choose_printer());
+        w.run().eject();
+        w.reject();
+    });
+}
+
+} // namespace
+} // namespace morv
