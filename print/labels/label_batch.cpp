@@ -7,6 +7,7 @@
 
 #include "print/print_context.h"
 #include "print/printer.h"
+#include "print/progress/print_progress.h"
 
 #include "model/globale.h"
 #include "model/jobs.h"
@@ -76,6 +77,8 @@ label_batch_result print_label_batch(const print_context& context, const label_b
     args.count = batch.count;
     args.cancelled = batch.cancelled;
     args.step = batch.step;
+    // The labels' progress ("ho stampato n etichette"), which a signal or "Annulla" stops.
+    const print_progress progress(context.job_index, progress_kind::labels);
     try {
         result.printed = print_labels(sheet, args);
     } catch (...) {
@@ -85,8 +88,7 @@ label_batch_result print_label_batch(const print_context& context, const label_b
     if (args.stop) {
         // Nothing of a stopped run is sent; the sheet stays where it was.
         sheet.discard();
-        const bool by_user = batch.cancelled && batch.cancelled();
-        status = by_user ? print_status::cancelled : print_status::failed;
+        status = args.user_cancelled ? print_status::cancelled : print_status::failed;
         result.status = status;
         return result;
     }

@@ -3,6 +3,7 @@
 #include "label_drawing.h"
 
 #include "print/printer.h"
+#include "print/progress/print_progress.h"
 #include "print/printer_select.h"
 
 #include "model/device_scale.h"
@@ -113,6 +114,7 @@ QString next_label_document_title() {
 
 int print_labels(label_sheet_printer& sheet, label_print_args& args) {
     args.stop = false;
+    args.user_cancelled = false;
     if (sheet.first_run) {
         if (!sheet.check_sheet()) {
             args.stop = true;
@@ -133,8 +135,9 @@ int print_labels(label_sheet_printer& sheet, label_print_args& args) {
     int done = 0;
     try {
         for (; done < args.count; ++done) {
-            if (args.cancelled && args.cancelled()) {
+            if ((args.cancelled && args.cancelled()) || print_cancel_requested()) {
                 args.stop = true;
+                args.user_cancelled = true;
                 break;
             }
             if (!printer.Printing()) {
@@ -153,6 +156,8 @@ int print_labels(label_sheet_printer& sheet, label_print_args& args) {
                 sheet.queued = 0;
                 printer.EndDoc();
             }
+            if (print_progress* progress = current_progress())
+                progress->step();
             if (args.step)
                 args.step(done + 1);
         }

@@ -57,9 +57,12 @@ struct label_print_args {
     bool ask = false;
     // Out: the print was stopped (sheet refused, not confirmed, cancelled or failed).
     bool stop = false;
-    // Polled before each label; true stops the print.
+    // Out: the user asked to stop (the progress window's "Annulla", or cancelled below).
+    bool user_cancelled = false;
+    // Polled before each label, beside the job's progress; true stops the print.
     std::function<bool()> cancelled;
-    // After each label, with the labels printed by this call.
+    // After each label, with the labels printed by this call (the job's open progress
+    // steps too).
     std::function<void(int printed)> step;
 };
 
