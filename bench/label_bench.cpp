@@ -114,8 +114,8 @@ void BM_TenThousandLabelsToPdf(benchmark::State& state) {
         for (const QString& file : sheet.printer().written_files())
             QFile::remove(file);
     }
-    state.counters["labels_per_s"] =
-        benchmark::Counter(double(labels) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["labels_per_s"] = benchmark::Counter(double(labels) * double(state.iterations()),
+                                                        benchmark::Counter::kIsRate);
     state.counters["sheets"] = sheets;
     state.counters["peak_rss_MB"] = peak_resident_mb();
 }

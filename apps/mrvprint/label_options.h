@@ -37,7 +37,8 @@ struct label_report_outcome {
 
 // Prints the labels of a label-sheet report (one label when no count is given) with the
 // report's database open; says how many labels printed and where the sheet stands.
-// In label_report.cpp. values: the texts given to variables (-s), checked as the label run window checks them.
+// In label_report.cpp. values: the texts given to variables (-s), checked as the label run window
+// checks them.
 label_report_outcome print_label_report(const print_context& context, const label_options& labels,
                                         const std::vector<std::pair<QString, QString>>& values);
 

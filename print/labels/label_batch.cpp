@@ -42,9 +42,10 @@ int starting_queue(const label_batch& batch, const label_sheet& sheet, const QSt
     if (batch.start_label) {
         const int k = *batch.start_label;
         if (k < 1 || k > sheet.capacity())
-            throw Error(QStringLiteral("La posizione %1 non è sul foglio: il foglio ha %2 etichette")
-                      .arg(k)
-                      .arg(sheet.capacity()));
+            throw Error(
+                QStringLiteral("La posizione %1 non è sul foglio: il foglio ha %2 etichette")
+                    .arg(k)
+                    .arg(sheet.capacity()));
         return k - 1;
     }
     if (!misure().pagina_intera)

@@ -3,8 +3,8 @@
 #include "label_drawing.h"
 
 #include "print/printer.h"
-#include "print/progress/print_progress.h"
 #include "print/printer_select.h"
+#include "print/progress/print_progress.h"
 
 #include "model/device_scale.h"
 #include "model/jobs.h"
@@ -56,11 +56,11 @@ label_sheet_printer::~label_sheet_printer() {
 void label_sheet_printer::select_report_printer(const report_settings& report) {
     if (!select_on(*printer_, report.printer_main) &&
         (report.printer_alt.isEmpty() || !select_on(*printer_, report.printer_alt))) {
-        show_message(QStringLiteral("Impossibile selezionare la stampante <") +
-                         report.printer_main + QStringLiteral(">.") +
-                         QStringLiteral("\r\n\r\n") +
-                         QStringLiteral("La stampa avverrà sulla stampante predefinita di Windows."),
-                     job_caption(), mb::icon_warning);
+        show_message(
+            QStringLiteral("Impossibile selezionare la stampante <") + report.printer_main +
+                QStringLiteral(">.") + QStringLiteral("\r\n\r\n") +
+                QStringLiteral("La stampa avverrà sulla stampante predefinita di Windows."),
+            job_caption(), mb::icon_warning);
         printer_->SetToDefaultPrinter();
     }
     refresh_measures();
@@ -109,7 +109,8 @@ void label_sheet_printer::discard() {
 QString next_label_document_title() {
     static int documents = 0;
     ++documents;
-    return QStringLiteral("MORVANE #") + QStringLiteral("%1").arg(documents, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("MORVANE #") +
+           QStringLiteral("%1").arg(documents, 2, 10, QLatin1Char('0'));
 }
 
 int print_labels(label_sheet_printer& sheet, label_print_args& args) {

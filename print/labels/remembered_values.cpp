@@ -20,7 +20,8 @@ void recall_label_values(const QString& report_path, std::vector<label_field>& f
         try {
             ini.erase_section(section);
         } catch (const Error&) {
-            show_error(QStringLiteral("Errore durante la scrittura di ") + ini.path(), job_caption());
+            show_error(QStringLiteral("Errore durante la scrittura di ") + ini.path(),
+                       job_caption());
         }
         return;
     }

@@ -13,8 +13,7 @@ const QString sub_key = QStringLiteral("label sheets");
 // Paths hold the store's separators: the key is a digest, the names are kept beside it
 // so that the entry can be read by a person.
 QString key_of(const QString& report_path, const QString& printer) {
-    const QByteArray identity =
-        (report_path + QLatin1Char('\n') + printer.toLower()).toUtf8();
+    const QByteArray identity = (report_path + QLatin1Char('\n') + printer.toLower()).toUtf8();
     return QString::fromLatin1(
         QCryptographicHash::hash(identity, QCryptographicHash::Sha1).toHex());
 }

@@ -2,9 +2,9 @@
 
 #include "print/labels/label_ports.h"
 
-#include "platform_ui/dialog_host.h"
 #include "model/globale.h"
 #include "model/jobs.h"
+#include "platform_ui/dialog_host.h"
 #include "support/error_messages.h"
 
 #include <QFormLayout>
@@ -199,12 +199,14 @@ void Trunning_window::keyPressEvent(QKeyEvent* event) {
 }
 
 bool show_label_run(label_run_request& request) {
-    label_run run(request.g);
-    run.sheet.printed = request.printed;
-    Trunning_window window(nullptr, run);
-    exec_dialog(window);
-    request.printed = run.sheet.printed;
-    return true;
+    // A printer that cannot be opened at all ends here, said once.
+    return guarded(QStringLiteral("Errore durante la stampa delle etichette"), job_caption(), [&] {
+        label_run run(request.g);
+        run.sheet.printed = request.printed;
+        Trunning_window window(nullptr, run);
+        exec_dialog(window);
+        request.printed = run.sheet.printed;
+    });
 }
 
 } // namespace morv

@@ -54,9 +54,8 @@ inline std::vector<pdf_word> pdf_words(const QString& pdf) {
             continue;
         }
         constexpr double mm_per_pt = 25.4 / 72;
-        words.push_back(
-            {m.captured(3), m.captured(1).toDouble() * mm_per_pt, m.captured(2).toDouble() * mm_per_pt,
-             page});
+        words.push_back({m.captured(3), m.captured(1).toDouble() * mm_per_pt,
+                         m.captured(2).toDouble() * mm_per_pt, page});
     }
     return words;
 }
@@ -128,7 +127,7 @@ protected:
     QStringList written() const {
         QStringList files;
         for (const QString& f : QDir(pdf_dir()).entryList({QStringLiteral("*.pdf")}, QDir::Files,
-                                                        QDir::Time | QDir::Reversed))
+                                                          QDir::Time | QDir::Reversed))
             files << pdf_dir() + QLatin1Char('/') + f;
         return files;
     }

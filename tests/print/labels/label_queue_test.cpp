@@ -134,10 +134,10 @@ TEST_F(LabelQueueTest, WithoutFullSheetModeEveryPrintEjects) {
                            return a.y < b.y;
                        })->y;
     EXPECT_NEAR(left, first_label_text_mm(run->sheet.printer(), *nome).first, 0.2);
-    EXPECT_NEAR(top, std::min_element(first.begin(), first.end(), [](auto& a, auto& b) {
-                         return a.y < b.y;
-                     })->y,
-                0.2);
+    EXPECT_NEAR(
+        top,
+        std::min_element(first.begin(), first.end(), [](auto& a, auto& b) { return a.y < b.y; })->y,
+        0.2);
 }
 
 TEST_F(LabelQueueTest, PointsInANumericVariablePrintNothingAndSaySo) {
@@ -219,7 +219,8 @@ TEST_F(LabelQueueTest, ASheetWiderThanThePaperIsPrintedOnlyWhenConfirmed) {
     EXPECT_TRUE(test::script().texts()[0].startsWith(QStringLiteral("La pagina fisica")));
     test::script().clear_shown();
     EXPECT_EQ(print(QStringLiteral("largo"), QStringLiteral("1")), 1);
-    EXPECT_EQ(test::script().texts(), (QStringList{QStringLiteral("Stampa?"), QStringLiteral("Stampato")}));
+    EXPECT_EQ(test::script().texts(),
+              (QStringList{QStringLiteral("Stampa?"), QStringLiteral("Stampato")}));
 }
 
 TEST_F(LabelQueueTest, ClearingTheQueueDropsTheSheet) {
@@ -277,8 +278,9 @@ TEST_F(LabelQueueTest, TheBorderOptionOutlinesEachLabel) {
                        QStringLiteral("-singlefile"), written()[0], png});
     const QImage image(png + QStringLiteral(".png"));
     ASSERT_FALSE(image.isNull());
-    // Dots of the outline (one printer pixel wide, so greyed by the rendering): the label's left edge half-way down, and its bottom edge
-    // half-way across; nothing between the label and its neighbour.
+    // Dots of the outline (one printer pixel wide, so greyed by the rendering): the label's left
+    // edge half-way down, and its bottom edge half-way across; nothing between the label and its
+    // neighbour.
     const DeviceGeometry& geometry = run->sheet.printer().GetHandle();
     const double left_mm = geometry.margin_left / 100.0 + 5;
     const double top_mm = geometry.margin_top / 100.0 + 5;

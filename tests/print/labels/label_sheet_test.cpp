@@ -18,7 +18,7 @@ TEST(LabelSheet, TheQueuePutsTheNextLabelRowByRow) {
         int queued;
         label_position at;
     };
-    const expected cases[] = {{0, {1, 1}}, {1, {1, 2}}, {2, {1, 3}}, {3, {2, 1}},
+    const expected cases[] = {{0, {1, 1}}, {1, {1, 2}},  {2, {1, 3}}, {3, {2, 1}},
                               {5, {2, 3}}, {23, {8, 3}}, {24, {1, 1}}};
     for (const expected& c : cases) {
         EXPECT_EQ(position_after(c.queued, sheet), c.at) << c.queued;

@@ -12,8 +12,8 @@
 #include "print_ui/labels/running_window.h"
 #include "print_ui/print_windows.h"
 
-#include "platform_ui/dialog_host.h"
 #include "platform/ini_file.h"
+#include "platform_ui/dialog_host.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -217,7 +217,8 @@ TEST_F(LabelWindowsTest, SelectingThePrinterShowsThePrintDialogWithoutPagesOnlyW
         });
         EXPECT_TRUE(w.run().choose_printer());
         EXPECT_EQ(w.run().printer_name(), QStringLiteral("Morvane PDF"));
-        EXPECT_EQ(child<QLabel>(w, QStringLiteral("printer"))->text(), QStringLiteral("morvane pdf"));
+        EXPECT_EQ(child<QLabel>(w, QStringLiteral("printer"))->text(),
+                  QStringLiteral("morvane pdf"));
 
         // With labels in the queue the printer stays: no dialog is shown.
         w.field(QStringLiteral("peso"))->setText(QStringLiteral("1"));

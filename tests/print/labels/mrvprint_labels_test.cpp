@@ -46,7 +46,8 @@ protected:
         for (int row = 1; row <= 8; ++row)
             for (int column = 1; column <= 3; ++column) {
                 const auto [dx, dy] = offset_mm({row, column});
-                if (std::abs(word.x - first.x - dx) <= 0.2 && std::abs(word.y - first.y - dy) <= 0.2)
+                if (std::abs(word.x - first.x - dx) <= 0.2 &&
+                    std::abs(word.y - first.y - dy) <= 0.2)
                     return label_position{row, column};
             }
         return std::nullopt;
@@ -89,7 +90,8 @@ TEST_F(MrvprintLabelsTest, StartLabelAndEjectChooseTheSheetsPosition) {
     ASSERT_EQ(ref.size(), 1u);
 
     // --eject left a new sheet; --start-label 8 is row 3, column 2.
-    const test::tool_run at8 = mrvprint(QStringLiteral("otto"), {"--start-label", "8", "--labels", "2"}, pdf);
+    const test::tool_run at8 =
+        mrvprint(QStringLiteral("otto"), {"--start-label", "8", "--labels", "2"}, pdf);
     ASSERT_EQ(at8.code, 0) << at8.err;
     auto words = in_order(test::words_of(test::pdf_words(pdf), QStringLiteral("otto")));
     ASSERT_EQ(words.size(), 2u);
@@ -131,8 +133,7 @@ TEST_F(MrvprintLabelsTest, PointsInANumericVariableFailTheRun) {
     save();
     const QString pdf = test::temp_dir() + QStringLiteral("/p.pdf");
     const test::tool_run run = test::run_program(
-        QStringLiteral(MRVPRINT_PATH),
-        {"-s", "peso=1.000", "-o", pdf, "--labels", "2", report});
+        QStringLiteral(MRVPRINT_PATH), {"-s", "peso=1.000", "-o", pdf, "--labels", "2", report});
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("la variabile numerica <peso> non può contenere "
                                                 "punti.")))
