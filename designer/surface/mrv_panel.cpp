@@ -39,7 +39,8 @@ void TmrvPaintBox::paint_background(QPainter& painter) const {
             painter.setPen(QPen(screen_grid_colour, 1, Qt::SolidLine));
             const int columns = int(std::trunc(page.page_width));
             for (int i = 1; i <= columns; ++i) {
-                const int x = rect_.left() + scale.cm_x(i);
+                // The line of the page's last centimetre is its right edge.
+                const int x = std::min(rect_.left() + scale.cm_x(i), rect_.right());
                 painter.drawLine(x, rect_.top(), x, rect_.bottom());
             }
             const int rows = int(std::trunc(page.page_height()));
@@ -120,13 +121,14 @@ QPoint TMrvPanel::to_view(QPoint section) const {
 void TMrvPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
-    paint_box_.paint_background(painter);
-    paint_objects(painter);
-    paint_outline(painter);
+    // The page's border lies under the grid, whose last line is the page's right edge.
     if (section_ == 1) {
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+    paint_box_.paint_background(painter);
+    paint_objects(painter);
+    paint_outline(painter);
 }
 
 void TMrvPanel::paint_objects(QPainter& painter) const {
