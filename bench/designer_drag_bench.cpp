@@ -1,7 +1,7 @@
 // One drag step on the design surface with 50 objects selected: the mouse movement
 // handled (outline, snapping, confinement) and the section's panel painted again with
 // every object drawn through its own print operation. Target: under 8 ms (one frame at
-// 120 Hz).
+// 120 Hz). And one arrow-key move on a full page of 300 objects, with its undo step.
 //   build/bench/bench_designer_drag --benchmark_counters_tabular=true
 
 #include "designer/surface/design_surface.h"
@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QUndoStack>
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +34,7 @@ struct bench_surface {
     std::unique_ptr<Tglobale> g;
     std::unique_ptr<design_surface> surface;
 
-    bench_surface() {
+    explicit bench_surface(int objects = selected_objects) {
         set_ui(std::make_unique<ConsoleInteraction>());
         set_printer_port(std::make_unique<BuiltinPrinterPort>());
         install_report_file_format();
@@ -43,9 +44,10 @@ struct bench_surface {
         g->use_griglia = true;
         g->griglia = 8;
         TObjects& manager = objects_manager();
-        for (int i = 0; i < selected_objects; ++i) {
+        for (int i = 0; i < objects; ++i) {
             const int kind = i % 5 == 4 ? kind::rettangolo : i % 2 ? kind::variabile : kind::testo;
-            const int position = manager.create(kind, 1, 20 + (i % 5) * 140, 20 + (i / 5) * 60);
+            const int position =
+                manager.create(kind, 1, 20 + (i % 5) * 140, 20 + (i / 5 % 17) * 60);
             objs_type& o = *record_at(position);
             if (label_obj* t = o.as_label())
                 t->caption = QStringLiteral("campo_%1").arg(i);
@@ -89,6 +91,24 @@ void BM_drag_step_50_selected(benchmark::State& state) {
 }
 
 BENCHMARK(BM_drag_step_50_selected)->Unit(benchmark::kMillisecond);
+
+void BM_key_move_300_objects(benchmark::State& state) {
+    bench_surface b(cl_logical_page::max_objects);
+    QUndoStack stack;
+    b.surface->set_undo_stack(&stack);
+    objects_manager().select(1, true, false);
+    bool right = true;
+    for (auto _ : state) {
+        // Each press captures the page before and after itself (a run of presses merges
+        // into one undo step).
+        b.surface->handle_key(right ? Qt::Key_Right : Qt::Key_Down, Qt::NoModifier);
+        right = !right;
+        QCoreApplication::processEvents();
+    }
+    state.counters["undo_steps"] = stack.count();
+}
+
+BENCHMARK(BM_key_move_300_objects)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
