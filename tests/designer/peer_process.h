@@ -24,29 +24,33 @@ public:
     xvfb_display() {
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
             return;
-        for (int n = 93; n < 140 && !ready_; ++n) {
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-            const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(n);
-            if (QFile::exists(socket) || QFile::exists(lock))
-                continue;
-            server_ = std::make_unique<QProcess>();
-            server_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            server_->start(QStringLiteral("Xvfb"),
-                           {QStringLiteral(":%1").arg(n), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                            QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"),
-                            QStringLiteral("96")});
-            if (!server_->waitForStarted(5000))
-                continue;
-            for (int i = 0; i < 100 && !QFile::exists(socket); ++i)
-                QThread::msleep(50);
-            if (QFile::exists(socket) && server_->state() == QProcess::Running) {
-                display_ = QStringLiteral(":%1").arg(n);
-                ready_ = true;
-            } else {
-                stop();
-            }
+        // The server picks a free display itself and writes its number on standard output,
+        // so that tests running side by side never share one.
+        server_ = std::make_unique<QProcess>();
+        server_->setProcessChannelMode(QProcess::SeparateChannels);
+        server_->start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"),
+                        QStringLiteral("96")});
+        if (!server_->waitForStarted(5000)) {
+            stop();
+            return;
         }
+        QByteArray number;
+        for (int i = 0; i < 100 && !number.contains('\n') && server_->state() == QProcess::Running;
+             ++i) {
+            server_->waitForReadyRead(100);
+            number += server_->readAllStandardOutput();
+        }
+        bool ok = false;
+        const int n = number.trimmed().toInt(&ok);
+        if (!ok || server_->state() != QProcess::Running) {
+            stop();
+            return;
+        }
+        display_ = QStringLiteral(":%1").arg(n);
+        ready_ = true;
     }
     ~xvfb_display() { stop(); }
 
