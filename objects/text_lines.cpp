@@ -95,7 +95,7 @@ std::unordered_map<QString, font_measures>& font_cache() {
     return cache;
 }
 int cached_widths = 0;
-constexpr int max_cached_widths = 100000;
+constexpr int max_cached_widths = 20000;
 
 template <class Advance>
 text_line take_line_with(const QString& text, Advance&& advance, double available_width,

@@ -25,6 +25,9 @@ const cl_print_section& cl_print_chain::at(int position) const {
 int cl_print_chain::append(int section) {
     if (index_.size() != list.size())
         rebuild_index();
+    // The reader has moved past the snapshot before: its values wait packed.
+    if (!list.empty())
+        list.back().pack_values();
     list.emplace_back(section);
     index_.push_back(std::prev(list.end()));
     return int(list.size()) - 1;

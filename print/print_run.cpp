@@ -188,9 +188,10 @@ bool report_print_run::paginate_steps(bool with_questions, int& total) {
             job.set_current_physical_page(number);
             if (progress)
                 progress->set_phase(progress_phase::formatting, n, QString(), 0, number);
-            pages_[n].emplace_back(number);
+            cl_print_page composed(number);
             ++page.physical_page_count;
-            composer.compose(pages_[n].back(), first);
+            composer.compose(composed, first);
+            pages_[n].add(composed);
         }
     }
     if (cancelled())
@@ -275,15 +276,15 @@ bool report_print_run::paginate(bool with_questions) {
     for (int n = 1; n <= g_.logical_page_count && !current_logical_page; ++n)
         if (!pages_[n].empty())
             current_logical_page = n;
-    current_physical_page = pages_[current_logical_page].front().number;
+    current_physical_page = pages_[current_logical_page].first_number();
     trace(QStringLiteral("end"), QStringLiteral("impagina"));
     return true;
 }
 
 int report_print_run::logical_page_of(int physical) const {
     for (int n = 1; n <= g_.logical_page_count; ++n)
-        if (!pages_[n].empty() && pages_[n].back().number >= physical &&
-            pages_[n].front().number <= physical)
+        if (!pages_[n].empty() && pages_[n].last_number() >= physical &&
+            pages_[n].first_number() <= physical)
             return n;
     return 0;
 }
@@ -292,9 +293,12 @@ const cl_print_page* report_print_run::physical_page(int number) const {
     const int n = logical_page_of(number);
     if (!n)
         return nullptr;
-    for (const cl_print_page& p : pages_[n])
-        if (p.number == number)
-            return &p;
+    const page_store& store = pages_[n];
+    for (std::size_t i = 0; i < store.size(); ++i)
+        if (store.number_at(i) == number) {
+            unpacked_ = store.at(i);
+            return &*unpacked_;
+        }
     return nullptr;
 }
 
@@ -561,7 +565,7 @@ std::optional<bool> report_print_run::print_with_dialog(int& first, int& last, i
     for (int n = 1; n <= g_.logical_page_count; ++n)
         if (!pages_[n].empty())
             args.logical_pages.push_back(
-                {g_.page_info[n].description, pages_[n].front().number, pages_[n].back().number});
+                {g_.page_info[n].description, pages_[n].first_number(), pages_[n].last_number()});
     const printer_setup before = current_printer_setup(ctx_.printer);
     const bool confirmed = print_dialog(args, &g_);
     // The pages were made for the printer the dialog opened with.
@@ -675,7 +679,8 @@ void report_print_run::build_index() {
         std::vector<int> levels{0};
         // A record reprinted on the next page keeps its instance id: one node, where it starts.
         std::set<int> listed;
-        for (const cl_print_page& p : pages_[n])
+        for (std::size_t i = 0; i < pages_[n].size(); ++i) {
+            const cl_print_page p = pages_[n].at(i);
             for (const cl_print_section& s : p.placed) {
                 const cl_sezione* sec = page.section(s.section);
                 if (!sec || sec->codice_record.isEmpty() || (s.section == 1 && !main_has_sql) ||
@@ -694,6 +699,7 @@ void report_print_run::build_index() {
                 open.push_back(&open.back()->children.back());
                 levels.push_back(s.section);
             }
+        }
         if (g_.logical_page_count > 1)
             index.push_back(std::move(root));
         else

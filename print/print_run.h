@@ -3,6 +3,7 @@
 // into physical pages and prints ranges of them. The preview (print_ui) shows them.
 
 #include "page_renderer.h"
+#include "page_store.h"
 #include "print_context.h"
 #include "print_section.h"
 
@@ -59,7 +60,7 @@ public:
     bool cancelled() const;
 
     // The pages of logical page n.
-    std::vector<cl_print_page>& pages(int n) { return pages_[n]; }
+    const page_store& pages(int n) const { return pages_[n]; }
     int page_count() const { return page_count_; }
     // Snapshots read by the last pagination (records of every section).
     int records_read() const { return records_read_; }
@@ -72,6 +73,7 @@ public:
     bool paginate(bool with_questions);
     // The logical page of physical page n (0 when none).
     int logical_page_of(int physical) const;
+    // Physical page n unpacked; the page stays valid until the next call (none: null).
     const cl_print_page* physical_page(int n) const;
     // Draws physical page n on a sink (see page_renderer.h).
     void draw(int n, const page_sink& sink);
@@ -144,7 +146,8 @@ private:
 
     print_context ctx_;
     Tglobale& g_;
-    one_based<std::vector<cl_print_page>, 12> pages_;
+    one_based<page_store, 12> pages_;
+    mutable std::optional<cl_print_page> unpacked_;
     int page_count_ = 0;
     int records_read_ = 0;
     int paginations_ = 0;

@@ -85,6 +85,10 @@ cl_section_print_objects::growth_array& cl_section_print_objects::growth_for(int
     if (!slot) {
         slot = std::make_unique<growth_array>();
         slot->fill(0);
+        // Pages are composed in ascending order and only the page being composed reads its
+        // growth: the arrays of the pages before it are let go, so that a long print holds
+        // one per section instead of one per section and page.
+        growth_.erase(growth_.begin(), growth_.find(page));
     }
     return *slot;
 }

@@ -52,7 +52,7 @@ public:
 
 private:
     using growth_array = std::array<double, max_entries>;
-    // Allocated for the pages actually composed.
+    // Allocated for the page being composed; the arrays of earlier pages are let go.
     std::map<int, std::unique_ptr<growth_array>> growth_;
     const growth_array* growth(int page) const;
     growth_array& growth_for(int page);

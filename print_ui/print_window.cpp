@@ -234,21 +234,23 @@ void Tdlg_print_report::fill_index() {
 void Tdlg_print_report::index_selected(QTreeWidgetItem* item) {
     const int logical = item->data(0, Qt::UserRole).toInt();
     const int id = item->data(0, Qt::UserRole + 1).toInt();
-    const auto& pages = run_->pages(logical);
+    const page_store& pages = run_->pages(logical);
     if (id == 0) {
         if (pages.empty())
             show_message(QStringLiteral("Pagina non stampata perchè vuota"), job_caption(),
                          mb::icon_information);
         else
-            go_to_page(pages.front().number);
+            go_to_page(pages.first_number());
         return;
     }
-    for (const cl_print_page& p : pages)
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const cl_print_page p = pages.at(i);
         for (const cl_print_section& s : p.placed)
             if (s.instance_id == id) {
                 go_to_page(p.number);
                 return;
             }
+    }
 }
 
 void Tdlg_print_report::go_to_page(int n) {

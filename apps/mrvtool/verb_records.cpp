@@ -102,7 +102,7 @@ void print_chain(int page_number, const cl_print_chain& chain, QTextStream& out)
     const cl_logical_page& page = current_page();
     for (const cl_print_section& s : chain.list) {
         QStringList fields{QString::number(page_number), page.section(s.section)->name()};
-        for (const cl_print_campo& v : s.values) {
+        for (const cl_print_campo& v : s.values()) {
             objs_type* o = record_at(page, v.object);
             const label_obj* l = o ? o->as_label() : nullptr;
             if (!l || l->text_kind != kind::variabile)
