@@ -32,7 +32,6 @@ public:
         QFile source(pdf_file);
         if (!source.open(QIODevice::ReadOnly))
             throw Error(source.errorString());
-        const QByteArray bytes = source.readAll();
         // A taken name moves on to the next number: an existing file is never replaced.
         for (int n = 1; n < 10000; ++n) {
             const QString target = n == 1 ? base.filePath()
@@ -48,8 +47,18 @@ public:
                     continue;
                 throw Error(out.errorString());
             }
-            if (out.write(bytes) != bytes.size() || !out.flush()) {
-                const QString why = out.errorString();
+            // Copied in pieces: a long document is never held whole in memory.
+            QString why;
+            while (why.isEmpty() && !source.atEnd()) {
+                const QByteArray piece = source.read(1 << 16);
+                if (piece.isEmpty() && source.error() != QFileDevice::NoError)
+                    why = source.errorString();
+                else if (out.write(piece) != piece.size())
+                    why = out.errorString();
+            }
+            if (why.isEmpty() && !out.flush())
+                why = out.errorString();
+            if (!why.isEmpty()) {
                 out.remove();
                 throw Error(why);
             }

@@ -3,6 +3,7 @@
 #include "printer_errors.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
@@ -21,6 +22,29 @@ QPageLayout page_layout(const DeviceGeometry& g) {
                        QMarginsF(), QPageLayout::Millimeter);
     layout.setMargins(margins);
     return layout;
+}
+
+// Qt dates a PDF with the moment it was written. With SOURCE_DATE_EPOCH set (reproducible
+// output: the same print gives the same bytes) the creation date of the document's
+// information dictionary, which Qt writes at the head of the file, is set to that moment
+// instead; the date keeps its length, so no offset of the file moves.
+void apply_source_date(QFile& pdf) {
+    bool ok = false;
+    const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+    if (!ok || epoch < 0 || !pdf.open(QIODevice::ReadWrite))
+        return;
+    const QByteArray head = pdf.read(4096);
+    static const QByteArray key("/CreationDate (D:");
+    const qsizetype at = head.indexOf(key);
+    const QByteArray date = QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC)
+                                .toString(QStringLiteral("yyyyMMddHHmmss"))
+                                .toLatin1();
+    const qsizetype digits = at + key.size();
+    if (at >= 0 && date.size() == 14 && head.size() >= digits + 15 && head.at(digits + 14) == 'Z') {
+        pdf.seek(digits);
+        pdf.write(date);
+    }
+    pdf.close();
 }
 
 // The abort procedure: the interface stays alive (a cancel button can be pressed) while
@@ -111,6 +135,7 @@ void TPrinter::end_document(bool submit) {
     doc->file.close();
     if (!submit)
         return;
+    apply_source_date(doc->file);
     try {
         doc->job->submit(doc->file.fileName());
     } catch (const Error& e) {

@@ -12,7 +12,7 @@ PACKAGES=(
   unixodbc unixodbc-dev odbc-postgresql libsqliteodbc postgresql
   python3 python3-aiosmtpd python3-dbfread python3-openpyxl dbview imagemagick libxlsxwriter-dev
   xdg-utils libfile-mimeinfo-perl shared-mime-info fonts-dejavu-core fonts-liberation2 fontconfig
-  poppler-utils zbar-tools locales sqlite3 libsqlite3-dev time
+  poppler-utils qpdf zbar-tools locales sqlite3 libsqlite3-dev time
   nodejs
   xvfb x11-utils
   clang libclang-rt-14-dev

@@ -3,7 +3,9 @@
 #include "mrvprint_fixture.h"
 #include "print_testing.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace morv::test {
 namespace {
@@ -58,6 +60,33 @@ TEST_F(MrvprintTest, AVariableNameMatchingNoVariableStopsThePrint) {
             o.err.contains(QStringLiteral("Variabile <") + name + QStringLiteral("> non trovata")))
             << o.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+}
+
+// With SOURCE_DATE_EPOCH the same print gives the same bytes, dated at that moment; the
+// file stays valid.
+TEST_F(MrvprintTest, TheSourceDateMakesTheSamePrintTheSameBytes) {
+    QByteArray first;
+    for (const QString name : {QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}) {
+        const QString pdf = dir + QLatin1Char('/') + name;
+        const outcome o = run(QStringLiteral(MRVPRINT_PATH),
+                              {QStringLiteral("-c"),
+                               QStringLiteral("DATABASE NAME=") + dir + QStringLiteral("/fatture.db"),
+                               QStringLiteral("-o"), pdf, dir + QStringLiteral("/fatture.MRV")},
+                              {QStringLiteral("SOURCE_DATE_EPOCH=1700000000")});
+        ASSERT_EQ(o.code, 0) << o.err.toStdString();
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.contains("/CreationDate (D:20231114221320Z)"));
+        if (first.isEmpty())
+            first = bytes;
+        else
+            EXPECT_TRUE(bytes == first) << "two prints differ";
+        QProcess check;
+        check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+        ASSERT_TRUE(check.waitForFinished(60000));
+        EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
     }
 }
 
