@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHashFunctions>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -167,6 +168,10 @@ std::unique_ptr<QGuiApplication> make_application(int& argc, char** argv, int mo
 } // namespace
 
 int main(int argc, char** argv) {
+    // A reproducible print (SOURCE_DATE_EPOCH set) writes the PDF's fonts in one order too:
+    // Qt keeps them in a hash whose seed otherwise changes with every process.
+    if (qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH"))
+        QHashSeed::setDeterministicGlobalSeed();
     morv::cli::provide_runtime_folder();
     const bool display = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
                          !qEnvironmentVariableIsEmpty("DISPLAY") ||
