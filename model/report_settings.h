@@ -16,6 +16,9 @@ struct report_settings {
     QString tray_main;
     QString tray_alt;
     bool forza_printer_report = false;
+    // The addresses the print dialog offers for e-mail, the first preselected; set by a
+    // host of the runtime library, never stored in the file.
+    QStringList email_addresses;
     int numero_copie_default = 1;
     int phisical_page_width = 0;
     int phisical_page_height = 0;

@@ -21,6 +21,8 @@ bool print_dialog(PrintDialogArgs& args, report_settings* report) {
         return false;
     }
     report_settings fallback;
+    if (args.email_addresses.isEmpty() && report)
+        args.email_addresses = report->email_addresses;
     print_dialog_request request(args, report ? *report : fallback);
     return ui().ask(request) && request.print;
 }
