@@ -61,7 +61,8 @@ struct bench_surface {
     }
 };
 
-void send(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+void send(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButton button,
+          Qt::MouseButtons buttons) {
     QMouseEvent e(type, QPointF(p), QPointF(w.mapToGlobal(p)), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(&w, &e);
 }

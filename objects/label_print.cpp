@@ -129,8 +129,8 @@ private:
 };
 
 text_printer::text_printer(label_obj& o, print_request& r)
-    : o_(o), r_(r), g_(globale_if_any()), text_only_(g_ && g_->textmode_report),
-      design_(r.design), hidden_(design_ ? false : hidden_now()), u_{r.target_scale(), measuring_scale()},
+    : o_(o), r_(r), g_(globale_if_any()), text_only_(g_ && g_->textmode_report), design_(r.design),
+      hidden_(design_ ? false : hidden_now()), u_{r.target_scale(), measuring_scale()},
       shift_(o.common.fixed_position ? 0 : u_.in_y(r.top_shift)), x0_(u_.in_x(r.x)),
       y0_(u_.in_y(r.y)), available_(r.available_height == 0 ? 0 : u_.in_y(r.available_height)),
       measure_(r.printer && r.printer->device() ? *r.printer->device() : printer_density_device()),

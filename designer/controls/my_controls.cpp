@@ -105,9 +105,12 @@ bool TMyEdit::valid_integer(const QString& text, std::int32_t* value) {
 
 bool TMyEdit::valid_for_kind(const QString& text) const {
     switch (AAA_tipodato) {
-    case EDIT_FORMATI_TYPE::fe_generico: return true;
-    case EDIT_FORMATI_TYPE::fe_integer: return valid_integer(text);
-    case EDIT_FORMATI_TYPE::fe_longint: return read_whole(text.left(30), 18).has_value();
+    case EDIT_FORMATI_TYPE::fe_generico:
+        return true;
+    case EDIT_FORMATI_TYPE::fe_integer:
+        return valid_integer(text);
+    case EDIT_FORMATI_TYPE::fe_longint:
+        return read_whole(text.left(30), 18).has_value();
     case EDIT_FORMATI_TYPE::fe_float:
     case EDIT_FORMATI_TYPE::fe_currency: {
         const auto v = read_typed_number(trimmed_blanks(text));

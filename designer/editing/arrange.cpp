@@ -1,7 +1,7 @@
 #include "arrange.h"
 
-#include "objects/label_obj.h"
 #include "objects/bmp_obj.h"
+#include "objects/label_obj.h"
 #include "objects/objects_manager.h"
 
 #include "model/jobs.h"
@@ -67,10 +67,18 @@ void align_selection(align_op op) {
     }
     for (objs_type* o : objects) {
         switch (op) {
-        case align_op::bottoms: o->set_top(lowest_bottom - o->height()); break;
-        case align_op::tops: o->set_top(top_most); break;
-        case align_op::lefts: o->set_left(left_most); break;
-        case align_op::rights: o->set_left(right_most - o->width()); break;
+        case align_op::bottoms:
+            o->set_top(lowest_bottom - o->height());
+            break;
+        case align_op::tops:
+            o->set_top(top_most);
+            break;
+        case align_op::lefts:
+            o->set_left(left_most);
+            break;
+        case align_op::rights:
+            o->set_left(right_most - o->width());
+            break;
         }
     }
     mark_report_modified();

@@ -91,7 +91,8 @@ void restore_page(const page_state& state) {
     for (std::size_t k = 0; k < state.objects.size(); ++k) {
         const object_state& s = state.objects[k];
         const auto it = by_tag.find(s.tag);
-        if (it != by_tag.end() && state_of(*record_at(page, it->second), page.selected(it->second)) == s) {
+        if (it != by_tag.end() &&
+            state_of(*record_at(page, it->second), page.selected(it->second)) == s) {
             reused[k] = it->second;
             by_tag.erase(it);
         } else {
@@ -105,8 +106,9 @@ void restore_page(const page_state& state) {
     }
     page.object_count = 0;
     for (std::size_t k = 0; k < state.objects.size(); ++k) {
-        std::unique_ptr<page_object> o =
-            reused[k] ? std::move(old[reused[k]]) : std::unique_ptr<page_object>(std::move(rebuilt[k]));
+        std::unique_ptr<page_object> o = reused[k]
+                                             ? std::move(old[reused[k]])
+                                             : std::unique_ptr<page_object>(std::move(rebuilt[k]));
         const int position = page.append_object(std::move(o));
         page.set_selected(position, state.objects[k].selected);
     }

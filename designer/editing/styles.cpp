@@ -144,8 +144,7 @@ bool style_allowed(const objs_type& target, const objs_type* source, int mask) {
     if (target.is_text()) {
         if (mask == number_format) {
             const label_obj* s = dynamic_cast<const label_obj*>(source);
-            return s &&
-                   (s->text_kind == kind::variabile || s->text_kind == kind::formula) &&
+            return s && (s->text_kind == kind::variabile || s->text_kind == kind::formula) &&
                    s->value_type == value_types::number;
         }
         return only_bits(mask, 127);

@@ -31,9 +31,12 @@ bool current_page_is(int page) {
 
 Qt::CursorShape shape_of(object_cursor c) {
     switch (c) {
-    case object_cursor::size_ns: return Qt::SizeVerCursor;
-    case object_cursor::size_we: return Qt::SizeHorCursor;
-    case object_cursor::size_all: break;
+    case object_cursor::size_ns:
+        return Qt::SizeVerCursor;
+    case object_cursor::size_we:
+        return Qt::SizeHorCursor;
+    case object_cursor::size_all:
+        break;
     }
     return Qt::SizeAllCursor;
 }
@@ -130,7 +133,8 @@ design_surface::design_surface(QWidget* parent) : QScrollArea(parent) {
     setWidget(rulers_);
     for (int p = 1; p <= cl_job::max_pages; ++p)
         for (int s = 1; s <= cl_logical_page::max_sections; ++s)
-            panels_[p][s] = new TMrvPanel(*this, p, s, s == 1 ? static_cast<QWidget*>(rulers_) : panels_[p][1]);
+            panels_[p][s] =
+                new TMrvPanel(*this, p, s, s == 1 ? static_cast<QWidget*>(rulers_) : panels_[p][1]);
     page_edit_command::set_refresh([this](int page) {
         // An undo or redo during a drag takes the dragged object away: the drag ends.
         if (drag_before_ && drag_before_->page == page) {
@@ -339,7 +343,8 @@ void design_surface::press_on_object(TMrvPanel& panel, objs_type& o, Qt::MouseBu
         d.h_resize = false;
         d.v_resize = false;
         if (o.is_image() && !locked_) {
-            const object_cursor c = image_cursor_at(o, panel.to_section(panel.mapFromGlobal(global)), d);
+            const object_cursor c =
+                image_cursor_at(o, panel.to_section(panel.mapFromGlobal(global)), d);
             d.h_resize = c == object_cursor::size_we;
             d.v_resize = c == object_cursor::size_ns;
         }
@@ -553,14 +558,22 @@ void design_surface::finish_band(TMrvPanel& panel, QPoint point) {
 bool design_surface::handle_key(int key, Qt::KeyboardModifiers modifiers) {
     const bool ctrl = modifiers & Qt::ControlModifier;
     const bool shift = modifiers & Qt::ShiftModifier;
-    const bool nothing_selected = !current_job() || current_page_index() == 0 ||
-                                  current_page().selected_count() == 0;
+    const bool nothing_selected =
+        !current_job() || current_page_index() == 0 || current_page().selected_count() == 0;
     std::optional<arrow> direction;
     switch (key) {
-    case Qt::Key_Left: direction = arrow::left; break;
-    case Qt::Key_Up: direction = arrow::up; break;
-    case Qt::Key_Right: direction = arrow::right; break;
-    case Qt::Key_Down: direction = arrow::down; break;
+    case Qt::Key_Left:
+        direction = arrow::left;
+        break;
+    case Qt::Key_Up:
+        direction = arrow::up;
+        break;
+    case Qt::Key_Right:
+        direction = arrow::right;
+        break;
+    case Qt::Key_Down:
+        direction = arrow::down;
+        break;
     case Qt::Key_Escape:
         if (nothing_selected)
             beep();
@@ -583,15 +596,17 @@ bool design_surface::handle_key(int key, Qt::KeyboardModifiers modifiers) {
             return false;
         set_zoom(1);
         return true;
-    default: return false;
+    default:
+        return false;
     }
     if (nothing_selected) {
         beep();
         return true;
     }
     const arrow a = *direction;
-    record_edit(undo_stack_, shift ? QStringLiteral("Ridimensiona") : QStringLiteral("Sposta"),
-                [&] { keyboard_move(a, shift, ctrl); }, shift ? 2 : 1);
+    record_edit(
+        undo_stack_, shift ? QStringLiteral("Ridimensiona") : QStringLiteral("Sposta"),
+        [&] { keyboard_move(a, shift, ctrl); }, shift ? 2 : 1);
     repaint_panels();
     return true;
 }

@@ -13,9 +13,9 @@ int keyboard_step(bool horizontal, bool ctrl) {
     const Tglobale* g = globale_if_any();
     const int grid = g ? g->griglia : 1;
     if (g && g->textmode_report) {
-        const int step =
-            horizontal && g->textmode_cpi > 0 ? textmode_screen_char_width_rounded(g->textmode_cpi)
-                                              : grid;
+        const int step = horizontal && g->textmode_cpi > 0
+                             ? textmode_screen_char_width_rounded(g->textmode_cpi)
+                             : grid;
         return ctrl ? 3 * step : step;
     }
     return ctrl ? grid : 1;

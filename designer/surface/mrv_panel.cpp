@@ -10,9 +10,9 @@
 #include "model/jobs.h"
 #include "model/misure.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QHelpEvent>
 #include <QToolTip>
 
 #include <cmath>
@@ -61,8 +61,7 @@ void TmrvPaintBox::paint_background(QPainter& painter) const {
     painter.restore();
 }
 
-TBorderpanel::TBorderpanel(TMrvPanel& panel, bool top)
-    : QWidget(&panel), panel_(panel), top_(top) {
+TBorderpanel::TBorderpanel(TMrvPanel& panel, bool top) : QWidget(&panel), panel_(panel), top_(top) {
     setCursor(Qt::ForbiddenCursor);
     setAutoFillBackground(false);
 }
@@ -159,7 +158,8 @@ void TMrvPanel::paint_outline(QPainter& painter) const {
     painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
     const QPoint top_left = to_view(outline->topLeft());
-    const QPoint bottom_right = to_view(outline->topLeft() + QPoint(outline->width(), outline->height()));
+    const QPoint bottom_right =
+        to_view(outline->topLeft() + QPoint(outline->width(), outline->height()));
     painter.drawRect(QRect(top_left, bottom_right - QPoint(1, 1)));
     painter.restore();
 }

@@ -12,7 +12,7 @@ namespace morv {
 namespace {
 
 constexpr std::array<double, 13> zoom_steps{0.5, 0.67, 0.75, 0.9, 1.0, 1.1, 1.25,
-                                            1.5, 1.75, 2.0, 2.5, 3.0, 4.0};
+                                            1.5, 1.75, 2.0,  2.5, 3.0, 4.0};
 
 } // namespace
 

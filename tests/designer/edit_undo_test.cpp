@@ -44,29 +44,59 @@ class EachEdit : public EditUndo, public ::testing::WithParamInterface<int> {};
 const std::vector<edit_case>& cases() {
     static const std::vector<edit_case> all = {
         {"align tops", [](EditUndo&) { objects_manager().select(0, true, false); },
-         [](EditUndo& t) { QUndoStack* s = &t.stack; return edit_align(s, align_op::tops); }},
+         [](EditUndo& t) {
+             QUndoStack* s = &t.stack;
+             return edit_align(s, align_op::tops);
+         }},
         {"align rights", [](EditUndo&) { objects_manager().select(0, true, false); },
-         [](EditUndo& t) { QUndoStack* s = &t.stack; return edit_align(s, align_op::rights); }},
+         [](EditUndo& t) {
+             QUndoStack* s = &t.stack;
+             return edit_align(s, align_op::rights);
+         }},
         {"same size", [](EditUndo&) { objects_manager().select(0, true, false); },
-         [](EditUndo& t) { QUndoStack* s = &t.stack; return edit_same_size(s, size_op::both); }},
+         [](EditUndo& t) {
+             QUndoStack* s = &t.stack;
+             return edit_same_size(s, size_op::both);
+         }},
         {"spacing", [](EditUndo&) { objects_manager().select(0, true, false); },
-         [](EditUndo& t) { QUndoStack* s = &t.stack; return edit_space_evenly(s, spacing_op::vertical); }},
+         [](EditUndo& t) {
+             QUndoStack* s = &t.stack;
+             return edit_space_evenly(s, spacing_op::vertical);
+         }},
         {"to front", [](EditUndo&) { objects_manager().select(1, true, false); },
-         [](EditUndo& t) { QUndoStack* s = &t.stack; return edit_bring_to_front(s); }},
+         [](EditUndo& t) {
+             QUndoStack* s = &t.stack;
+             return edit_bring_to_front(s);
+         }},
         {"to back", [](EditUndo&) { objects_manager().select(5, true, false); },
-         [](EditUndo& t) { QUndoStack* s = &t.stack; return edit_send_to_back(s); }},
+         [](EditUndo& t) {
+             QUndoStack* s = &t.stack;
+             return edit_send_to_back(s);
+         }},
         {"duplicate", [](EditUndo&) { objects_manager().select(0, true, false); },
-         [](EditUndo& t) { QUndoStack* s = &t.stack; return edit_duplicate(s); }},
+         [](EditUndo& t) {
+             QUndoStack* s = &t.stack;
+             return edit_duplicate(s);
+         }},
         {"cut", [](EditUndo&) { objects_manager().select(2, true, false); },
-         [](EditUndo& t) { QUndoStack* s = &t.stack; return edit_cut(s); }},
+         [](EditUndo& t) {
+             QUndoStack* s = &t.stack;
+             return edit_cut(s);
+         }},
         {"paste",
          [](EditUndo&) {
              objects_manager().select(1, true, false);
              edit_copy();
          },
-         [](EditUndo& t) { QUndoStack* s = &t.stack; return edit_paste(s); }},
+         [](EditUndo& t) {
+             QUndoStack* s = &t.stack;
+             return edit_paste(s);
+         }},
         {"style", [](EditUndo&) { objects_manager().select(0, true, false); },
-         [](EditUndo& t) { QUndoStack* s = &t.stack; return edit_transfer_style(s, record_at(1), style_part::size); }},
+         [](EditUndo& t) {
+             QUndoStack* s = &t.stack;
+             return edit_transfer_style(s, record_at(1), style_part::size);
+         }},
         {"keys", [](EditUndo&) { objects_manager().select(1, true, false); },
          [](EditUndo& t) {
              return t.key(Qt::Key_Right) && t.key(Qt::Key_Down, Qt::ShiftModifier);

@@ -74,17 +74,14 @@ TEST_P(IntegerTexts, AreReadWithinTheRange) {
         EXPECT_EQ(value, c.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IntegerTexts,
-                         ::testing::Values(integer_case{"12", true, 12},
-                                           integer_case{"  -7", true, -7},
-                                           integer_case{"+3", true, 3},
-                                           integer_case{"2147483646", true, 2147483646},
-                                           integer_case{"-2147483646", true, -2147483646},
-                                           integer_case{"2147483647", false, 0},
-                                           integer_case{"-2147483647", false, 0},
-                                           integer_case{"1,5", false, 0},
-                                           integer_case{"-", false, 0},
-                                           integer_case{"", false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, IntegerTexts,
+    ::testing::Values(integer_case{"12", true, 12}, integer_case{"  -7", true, -7},
+                      integer_case{"+3", true, 3}, integer_case{"2147483646", true, 2147483646},
+                      integer_case{"-2147483646", true, -2147483646},
+                      integer_case{"2147483647", false, 0}, integer_case{"-2147483647", false, 0},
+                      integer_case{"1,5", false, 0}, integer_case{"-", false, 0},
+                      integer_case{"", false, 0}));
 
 TEST(InputControls, AnEmptyValueIsRefusedWhenItMayNotBeVoid) {
     TMyEdit edit(nullptr, EDIT_FORMATI_TYPE::fe_integer);
@@ -188,7 +185,8 @@ TEST(InputControls, ACentimetreEditReadsACommaAndChecksItsRange) {
     edit.setText(QStringLiteral("60"));
     EXPECT_FALSE(edit.leave());
     ASSERT_EQ(script().shown().size(), 1u);
-    EXPECT_EQ(script().shown()[0].text, QStringLiteral("Il valore deve essere compreso tra 0 e 50"));
+    EXPECT_EQ(script().shown()[0].text,
+              QStringLiteral("Il valore deve essere compreso tra 0 e 50"));
     EXPECT_EQ(script().shown()[0].caption, QStringLiteral("Dimensione orizzontale"));
     EXPECT_DOUBLE_EQ(cm, 21.5);
 }

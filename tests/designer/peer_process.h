@@ -28,11 +28,11 @@ public:
         // so that tests running side by side never share one.
         server_ = std::make_unique<QProcess>();
         server_->setProcessChannelMode(QProcess::SeparateChannels);
-        server_->start(QStringLiteral("Xvfb"),
-                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"),
-                        QStringLiteral("96")});
+        server_->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                                QStringLiteral("-screen"), QStringLiteral("0"),
+                                                QStringLiteral("1280x1024x24"),
+                                                QStringLiteral("-dpi"), QStringLiteral("96")});
         if (!server_->waitForStarted(5000)) {
             stop();
             return;

@@ -48,9 +48,11 @@ public:
         const QList<QByteArray> a = expected.split('\n'), b = now.split('\n');
         QByteArray report;
         for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
-            const QByteArray x = i < a.size() ? a[i] : QByteArray(), y = i < b.size() ? b[i] : QByteArray();
+            const QByteArray x = i < a.size() ? a[i] : QByteArray(),
+                             y = i < b.size() ? b[i] : QByteArray();
             if (x != y)
-                report += "line " + QByteArray::number(i + 1) + ":\n  was " + x + "\n  now " + y + "\n";
+                report +=
+                    "line " + QByteArray::number(i + 1) + ":\n  was " + x + "\n  now " + y + "\n";
         }
         ADD_FAILURE() << "the dump differs\n" << report.left(3000).toStdString();
     }
@@ -69,12 +71,10 @@ public:
              modifiers);
     }
     void move_held(int section, QPoint design) {
-        send(panel(section), QEvent::MouseMove, at(section, design), Qt::NoButton,
-             Qt::LeftButton);
+        send(panel(section), QEvent::MouseMove, at(section, design), Qt::NoButton, Qt::LeftButton);
     }
     void hover(int section, QPoint design) {
-        send(panel(section), QEvent::MouseMove, at(section, design), Qt::NoButton,
-             Qt::NoButton);
+        send(panel(section), QEvent::MouseMove, at(section, design), Qt::NoButton, Qt::NoButton);
     }
     void release(int section, QPoint design) {
         send(panel(section), QEvent::MouseButtonRelease, at(section, design), Qt::LeftButton,
@@ -98,9 +98,7 @@ public:
 
     int position(const objs_type& o) { return objects_manager().index_of_record(&o); }
     void select_only(const objs_type& o) { objects_manager().select(position(o), true, false); }
-    void add_to_selection(const objs_type& o) {
-        objects_manager().select(position(o), true, true);
-    }
+    void add_to_selection(const objs_type& o) { objects_manager().select(position(o), true, true); }
 
     graphic_obj& make_frame(int left, int top, int width, int height, int section = 1) {
         graphic_obj& f = make(kind::rettangolo, section, left, top).graphic();

@@ -23,7 +23,8 @@ class KeyMoves : public SurfaceTest, public ::testing::WithParamInterface<key_ca
 TEST_P(KeyMoves, ChangeEachSelectedObjectWhereItHasRoom) {
     const key_case c = GetParam();
     g->griglia = 10;
-    graphic_obj& frame = make_frame(c.before.x(), c.before.y(), c.before.width(), c.before.height());
+    graphic_obj& frame =
+        make_frame(c.before.x(), c.before.y(), c.before.width(), c.before.height());
     select_only(frame);
     EXPECT_TRUE(key(c.key, c.modifiers));
     EXPECT_EQ(frame.geometry, c.after) << c.name;
@@ -41,11 +42,17 @@ INSTANTIATE_TEST_SUITE_P(
                  QRect(7, 5, 50, 20)},
         key_case{"up", Qt::Key_Up, {}, QRect(5, 5, 50, 20), QRect(5, 4, 50, 20)},
         key_case{"right", Qt::Key_Right, {}, QRect(5, 5, 50, 20), QRect(6, 5, 50, 20)},
-        key_case{"right at the page edge", Qt::Key_Right, {}, QRect(687, 5, 50, 20),
+        key_case{"right at the page edge",
+                 Qt::Key_Right,
+                 {},
+                 QRect(687, 5, 50, 20),
                  QRect(687, 5, 50, 20)},
         key_case{"down", Qt::Key_Down, Qt::ControlModifier, QRect(5, 5, 50, 20),
                  QRect(5, 15, 50, 20)},
-        key_case{"down at the section bottom", Qt::Key_Down, {}, QRect(5, 1038, 50, 20),
+        key_case{"down at the section bottom",
+                 Qt::Key_Down,
+                 {},
+                 QRect(5, 1038, 50, 20),
                  QRect(5, 1038, 50, 20)},
         key_case{"shift left", Qt::Key_Left, Qt::ShiftModifier, QRect(5, 5, 50, 20),
                  QRect(5, 5, 49, 20)},

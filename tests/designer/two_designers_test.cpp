@@ -88,8 +88,8 @@ TEST(TwoDesigners, ObjectsCopiedInOnePasteInTheOtherThroughTheClipboard) {
         copier->waitForReadyRead(200);
         copied += copier->readAllStandardOutput();
     }
-    ASSERT_TRUE(copied.contains("copied\n")) << copied.toStdString()
-                                              << copier->readAllStandardError().toStdString();
+    ASSERT_TRUE(copied.contains("copied\n"))
+        << copied.toStdString() << copier->readAllStandardError().toStdString();
 
     auto paster = x.peer(QStringLiteral("DesignerPeers.DISABLED_Paste"), {});
     peer_guard paster_guard{paster.get()};
@@ -98,8 +98,8 @@ TEST(TwoDesigners, ObjectsCopiedInOnePasteInTheOtherThroughTheClipboard) {
     QFile(stop).open(QIODevice::WriteOnly);
     ASSERT_TRUE(copier->waitForFinished(30000));
 
-    EXPECT_EQ(paster->exitCode(), 0) << pasted.toStdString()
-                                     << paster->readAllStandardError().toStdString();
+    EXPECT_EQ(paster->exitCode(), 0)
+        << pasted.toStdString() << paster->readAllStandardError().toStdString();
     EXPECT_EQ(copier->exitCode(), 0);
     EXPECT_TRUE(pasted.contains(QStringLiteral("totale01|2|40|60|80|1.234,50\n")))
         << pasted.toStdString();
@@ -166,7 +166,8 @@ TEST(SurfaceScreenshot, TheRulersGridsAndObjectsMatchTheGolden) {
     const QImage shot(png);
     ASSERT_FALSE(shot.isNull());
 
-    const QString golden_path = source_dir() + QStringLiteral("/tests/designer/golden/surface_rulers.png");
+    const QString golden_path =
+        source_dir() + QStringLiteral("/tests/designer/golden/surface_rulers.png");
     if (qEnvironmentVariable("MORVANE_UPDATE_GOLDEN") == QLatin1String("1")) {
         QDir().mkpath(QFileInfo(golden_path).path());
         ASSERT_TRUE(shot.save(golden_path, "PNG"));
@@ -187,8 +188,9 @@ TEST(SurfaceScreenshot, TheRulersGridsAndObjectsMatchTheGolden) {
     const double share = double(different) / (double(a.width()) * a.height());
     if (share > pixel_share) {
         a.save(QDir::tempPath() + QStringLiteral("/surface_rulers-rendered.png"));
-        ADD_FAILURE() << different << " pixels differ (" << share * 100 << " %); rendering in "
-                      << (QDir::tempPath() + QStringLiteral("/surface_rulers-rendered.png")).toStdString();
+        ADD_FAILURE()
+            << different << " pixels differ (" << share * 100 << " %); rendering in "
+            << (QDir::tempPath() + QStringLiteral("/surface_rulers-rendered.png")).toStdString();
     }
 }
 
