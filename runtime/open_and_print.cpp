@@ -6,6 +6,7 @@
 
 #include "model/globale.h"
 #include "print/print_run.h"
+#include "print/progress/print_progress.h"
 #include "print/start_printing.h"
 #include "support/debug_log.h"
 #include "support/error_messages.h"
@@ -53,11 +54,17 @@ void set_universal_callback(job_callback callback) {
 bool open_and_print(const open_request& request, const QString& description,
                     const job_callback& callback, int mode, int runs) {
     runs = std::max(1, runs);
-    if (runs > 1)
+    // Several runs print without a dialog, under one progress window for the whole loop.
+    std::unique_ptr<print_progress> loop;
+    if (runs > 1) {
         mode = 2;
+        loop = std::make_unique<print_progress>(max_jobs, 0);
+    }
     bool result = false;
     for (int run = 1; run <= runs; ++run) {
-        (void)description; // shown by the progress window: description (run/runs)
+        if (print_progress* shown = job_progress(max_jobs))
+            shown->set_line1(description + QStringLiteral(" (") + QString::number(run) +
+                             QLatin1Char('/') + QString::number(runs) + QLatin1Char(')'));
         const int job = open_job(request);
         if (job == 0) {
             result = false;

@@ -9,6 +9,7 @@
 #include "model/misure.h"
 #include "platform/printer_port.h"
 #include "print/print_run.h"
+#include "print/progress/print_progress.h"
 #include "support/debug_log.h"
 #include "support/error_messages.h"
 #include "support/errors.h"
@@ -97,6 +98,12 @@ int open_job(const open_request& r) {
             drop_slot();
             return 0;
         }
+        // The loading shows in the progress window, unless the caller's is open already.
+        std::unique_ptr<print_progress> loading;
+        if (!job_progress(handle)) {
+            loading = std::make_unique<print_progress>(handle, 0);
+            loading->set_line1(QStringLiteral("fase di caricamento report"));
+        }
         job.title = r.report_name;
         jobs().job(handle)->job_caption = r.report_name;
         job.path = find_report(r.report_name, r.search_path);
@@ -107,6 +114,7 @@ int open_job(const open_request& r) {
             drop_slot();
             return 0;
         }
+        job_progress(handle)->set_line2(job.path);
         trace(QStringLiteral("il file esiste:") + job.path, open_caption);
         job.g = std::make_unique<Tglobale>(globale_host::runtime);
         if (!job.g->load_report(job.path, r.page_files)) {
