@@ -1,5 +1,6 @@
 #include "print_window.h"
 
+#include "print/outputs/section_export.h"
 #include "print/printer.h"
 
 #include "model/globale.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -155,8 +157,13 @@ void Tdlg_print_report::build() {
         if (v != current_page_)
             go_to_page(v);
     });
+    auto* save = new QPushButton(QStringLiteral("F2 Salva la stampa su file"), this);
+    save->setObjectName(QStringLiteral("btn_export"));
+    save->setFocusPolicy(Qt::NoFocus);
+    connect(save, &QPushButton::clicked, this, [this] { export_data(); });
     bar->addWidget(page_field_);
     bar->addWidget(slider_, 1);
+    bar->addWidget(save);
     layout->addLayout(bar);
     // The window's keys work whichever of its parts has the focus.
     for (QWidget* part :
@@ -441,8 +448,7 @@ void Tdlg_print_report::keyPressEvent(QKeyEvent* e) {
         }
         break;
     case Qt::Key_F2:
-        run_->save_images(current_page_, current_page_, g_.image_file_name(true),
-                          g_.jpeg_percentuale, false, QString());
+        export_data();
         return;
     case Qt::Key_F3:
         toggle_index();
@@ -480,6 +486,14 @@ void Tdlg_print_report::choose_zoom() {
         return;
     const int row = list->currentRow();
     set_zoom(row == 0 ? 11 : row == 1 ? 10 : row - 1);
+}
+
+bool Tdlg_print_report::export_data() {
+    if (!created_)
+        return false;
+    const bool exported = export_from_print_window(g_, run_->logical_page_of(current_page_));
+    run_->current_logical_page = run_->logical_page_of(current_page_);
+    return exported;
 }
 
 bool Tdlg_print_report::print_now() {

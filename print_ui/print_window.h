@@ -62,6 +62,8 @@ public:
     const QImage& shown_image() const { return image_; }
     // Renders physical page n at a zoom factor, over its paper frame.
     QImage render_page(int n, double factor);
+    // F2: the data of the page's main or detail section to a file.
+    bool export_data();
     // Prints as the mode says; the job's status tells the outcome.
     bool print_now();
     QTreeWidget* index_tree() const { return index_; }

@@ -174,6 +174,8 @@ public:
             fail_system(shown_, errno);
     }
 
+    const QByteArray& name() const { return name_; }
+
     // The file stays: its name is handed over and nothing removes it.
     QByteArray keep() {
         QByteArray name;
@@ -323,12 +325,16 @@ void check_save_target(const QString& path) {
     resolve_target(path);
 }
 
-void save_file(const QString& path, const QByteArray& data, const save_backup* backup) {
+namespace {
+
+// The steps of every save around the writing of the content.
+void save_with(const QString& path, const save_backup* backup,
+               const std::function<void(temp_file&)>& write) {
     const save_target t = resolve_target(path);
     temp_file temp(t.file, path);
     if (t.exists)
         temp.take_owner_and_mode(t.st);
-    temp.write(data);
+    write(temp);
     stop_point("temp_written");
     temp.sync_and_close();
     previous_backup previous;
@@ -343,6 +349,19 @@ void save_file(const QString& path, const QByteArray& data, const save_backup* b
     }
     stop_point("renamed");
     sync_folder(folder_of(t.file));
+}
+
+} // namespace
+
+void save_file(const QString& path, const QByteArray& data, const save_backup* backup) {
+    save_with(path, backup, [&data](temp_file& temp) { temp.write(data); });
+}
+
+void save_file_from(const QString& path,
+                    const std::function<void(const QString& temporary)>& produce,
+                    const save_backup* backup) {
+    save_with(path, backup,
+              [&produce](temp_file& temp) { produce(QFile::decodeName(temp.name())); });
 }
 
 } // namespace morv

@@ -42,4 +42,12 @@ void check_save_target(const QString& path);
 // under backup->path first, unless that name is the target itself (then none is kept).
 void save_file(const QString& path, const QByteArray& data, const save_backup* backup = nullptr);
 
+// The same for content too large to hold in memory, or written by a library that wants a
+// file name: produce writes the whole content into the temporary file it is given (beside
+// the target), writing into that file rather than replacing it. When produce raises, the
+// temporary file is removed and the target stays as it was.
+void save_file_from(const QString& path,
+                    const std::function<void(const QString& temporary)>& produce,
+                    const save_backup* backup = nullptr);
+
 } // namespace morv

@@ -106,17 +106,17 @@ QString dbf_field_name(const QString& wanted, const QStringList& taken) {
     return name;
 }
 
-void dbf_file::create(const QString& path, const std::vector<dbf_field>& fields,
+QByteArray dbf_header(const std::vector<dbf_field>& fields, quint32 record_count,
                       unsigned char language_driver) {
     if (fields.empty() || fields.size() > 255)
-        throw Error(QStringLiteral("Numero di campi dBASE non valido per ") + path);
+        throw Error(QStringLiteral("Numero di campi dBASE non valido"));
     int record_length = 1;
     for (const dbf_field& f : fields) {
         check_field(f);
         record_length += f.length;
     }
     if (record_length > 65535)
-        throw Error(QStringLiteral("Record dBASE troppo lungo per ") + path);
+        throw Error(QStringLiteral("Record dBASE troppo lungo"));
     const int header_length =
         file_header_size + descriptor_size * static_cast<int>(fields.size()) + 1;
 
@@ -124,7 +124,7 @@ void dbf_file::create(const QString& path, const std::vector<dbf_field>& fields,
     char* h = bytes.data();
     h[0] = 0x03;
     put_date(h + 1, QDate::currentDate());
-    put_le32(h + 4, 0);
+    put_le32(h + dbf_record_count_offset, record_count);
     put_le16(h + 8, static_cast<quint16>(header_length));
     put_le16(h + 10, static_cast<quint16>(record_length));
     h[29] = static_cast<char>(language_driver);
@@ -137,8 +137,18 @@ void dbf_file::create(const QString& path, const std::vector<dbf_field>& fields,
         d[17] = static_cast<char>(fields[i].decimals);
     }
     h[header_length - 1] = header_end;
-    bytes.append(end_of_file);
+    return bytes;
+}
 
+void dbf_file::create(const QString& path, const std::vector<dbf_field>& fields,
+                      unsigned char language_driver) {
+    QByteArray bytes;
+    try {
+        bytes = dbf_header(fields, 0, language_driver);
+    } catch (const Error& e) {
+        throw Error(e.text() + QStringLiteral(" per ") + path);
+    }
+    bytes.append(end_of_file);
     // A new table replaces an old one whole, as every file the system writes.
     save_file(path, bytes);
 }
@@ -314,13 +324,14 @@ QString dbf_file::read_memo(qint64 block) {
     return codepage_.decode(text);
 }
 
-QByteArray dbf_file::encode(const dbf_field& field, const QVariant& value) const {
+QByteArray dbf_encode_value(const dbf_field& field, const QVariant& value,
+                            const dbf_codepage& codepage) {
     const int width = field.length;
     if (value.isNull())
         return QByteArray(width, field.type == 'L' ? '?' : ' ');
     switch (field.type) {
     case 'C': {
-        QByteArray bytes = codepage_.encode(value.toString()).left(width);
+        QByteArray bytes = codepage.encode(value.toString()).left(width);
         return bytes + QByteArray(width - bytes.size(), ' ');
     }
     case 'N':
@@ -373,9 +384,10 @@ void dbf_file::append(const QVariantList& values) {
                     QStringLiteral(" è aperto in sola lettura"));
     QByteArray record(1, live_flag);
     for (size_t i = 0; i < fields_.size(); ++i)
-        record += encode(fields_[i], i < static_cast<size_t>(values.size())
+        record += dbf_encode_value(fields_[i], i < static_cast<size_t>(values.size())
                                          ? values[static_cast<qsizetype>(i)]
-                                         : QVariant());
+                                         : QVariant(),
+                                   codepage_);
     record.append(end_of_file);
     if (!file_.seek(header_length_ + record_count_ * record_length_) ||
         file_.write(record) != record.size())

@@ -53,7 +53,6 @@ private:
     QByteArray read_record(qint64 record);
     QVariant decode(const dbf_field& field, const QByteArray& raw);
     QString read_memo(qint64 block);
-    QByteArray encode(const dbf_field& field, const QVariant& value) const;
     void write_header_counts();
 
     QString path_;
@@ -69,6 +68,17 @@ private:
     std::unique_ptr<QFile> memo_;
     bool memo_tried_ = false;
 };
+
+// The file header of a table: the version, the date of today, the record count, the field
+// descriptors and the terminator. Checks the fields as create does.
+QByteArray dbf_header(const std::vector<dbf_field>& fields, quint32 record_count,
+                      unsigned char language_driver = dbf_windows_ansi);
+// One value as a record holds it (see append): null is blank, a text longer than its
+// field is cut, a number too wide for its field is an error.
+QByteArray dbf_encode_value(const dbf_field& field, const QVariant& value,
+                            const dbf_codepage& codepage);
+// Where a record's byte of a number count goes: offset 4 of the header, 32 bits.
+inline constexpr int dbf_record_count_offset = 4;
 
 // A valid field name for a wanted name: upper-cased, characters other than letters,
 // digits and "_" replaced by "_", cut to 10; names already taken get a numbered tail.
