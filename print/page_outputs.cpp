@@ -21,9 +21,4 @@ QString page_image_file_name(const QString& chosen, int page, int last_page) {
     return folder + base;
 }
 
-page_output_hooks& page_outputs() {
-    static page_output_hooks hooks;
-    return hooks;
-}
-
 } // namespace morv

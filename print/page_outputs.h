@@ -1,11 +1,8 @@
 #pragma once
-// Where printed pages go besides the printer: image files and e-mail. The outputs
-// module installs the writers; the names of the files follow one rule.
+// The names of the image files of printed pages (outputs/page_image.h writes them,
+// outputs/page_mail.h sends them).
 
 #include <QString>
-#include <QStringList>
-
-#include <functional>
 
 namespace morv {
 
@@ -15,10 +12,5 @@ namespace morv {
 // "report_P02.jpg").
 QString page_image_file_name(const QString& chosen, int page, int last_page);
 
-struct page_output_hooks {
-    // Sends the written images by e-mail to a recipient.
-    std::function<bool(const QStringList& files, const QString& recipient)> send_mail;
-};
-page_output_hooks& page_outputs();
 
 } // namespace morv

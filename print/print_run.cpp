@@ -4,6 +4,7 @@
 #include "page_outputs.h"
 #include "page_renderer.h"
 #include "outputs/page_image.h"
+#include "outputs/page_mail.h"
 #include "pre_sql_variables.h"
 #include "print_chain.h"
 #include "print_ports.h"
@@ -657,7 +658,7 @@ bool report_print_run::save_images(int first, int last, const QString& chosen, i
         return false;
     }
     if (email)
-        return page_outputs().send_mail && page_outputs().send_mail(written, recipient);
+        return send_page_images(written, recipient, mode != print_window_mode::without_dialog);
     show_message(QStringLiteral("Report salvato su") + crlf + written.join(crlf), job_caption(),
                  mb::icon_information);
     return true;

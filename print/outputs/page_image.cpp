@@ -1,5 +1,6 @@
 #include "page_image.h"
 
+#include "print/print_context.h"
 #include "print/print_run.h"
 
 #include "model/device_scale.h"
@@ -44,7 +45,7 @@ QImage page_image(report_print_run& run, int physical, int percent) {
     if (logical == 0)
         throw Error(QStringLiteral("Pagina inesistente: ") + QString::number(physical));
     const image_zoom_scope scope(image_zoom(percent));
-    const cl_logical_page& page = the_job().page(logical);
+    const cl_logical_page& page = run.context().job.page(logical);
     const device_scale shown = preview_scale();
     QImage image(std::max(1, shown.x(page.page_width)), std::max(1, shown.y(page.page_height())),
                  QImage::Format_RGB32);
