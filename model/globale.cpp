@@ -237,10 +237,9 @@ QString Tglobale::read_command_line(const QStringList& arguments) {
 bool Tglobale::key_hook(int key, bool ctrl, bool shift, bool alt, bool auto_repeat) {
     if (key != 'S' || auto_repeat || !ctrl || !shift || !alt || system_operator)
         return false;
-    system_operator = true;
+    // The key is a way to the password question, never a way around it.
     if (designer)
-        designer->enter_system_operator_mode();
-    beep(1);
+        designer->ask_system_operator_password();
     return true;
 }
 

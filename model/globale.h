@@ -95,8 +95,8 @@ public:
     void delete_logical_page();
     QString logical_page_title(int n) const;
 
-    // The application's key hook: Ctrl+Shift+Alt+S enters system-operator mode.
-    // Returns true when the key was consumed.
+    // The application's key hook: Ctrl+Shift+Alt+S outside system-operator mode asks the
+    // designer for the operator's password. Returns true when the key was consumed.
     bool key_hook(int key, bool ctrl, bool shift, bool alt, bool auto_repeat);
 
     // The command line; returns the file to open (empty when none).

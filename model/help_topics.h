@@ -10,6 +10,8 @@ namespace morv {
 
 // The topic of the connection dialog's "Aiuto".
 inline constexpr const char* help_topic_connection = "morvane\\parametri_connessione_DB";
+// The designer's own page (its "Aiuto", help context 101).
+inline constexpr const char* help_topic_designer = "morvane\\designer";
 // The topic of the answer formats of runtime questions ("formato").
 inline constexpr const char* help_topic_answer_format = "morvane\\formato_risposta";
 

@@ -17,6 +17,8 @@ public:
     virtual void place_section_panel(int page, int section) = 0;
     virtual void hide_section_panel(int page, int section) = 0;
     virtual void enter_system_operator_mode() = 0;
+    // The operator's key asks for the password; a view that cannot ask ignores it.
+    virtual void ask_system_operator_password() {}
     virtual void release_mouse_clipping() = 0;
 };
 

@@ -106,6 +106,9 @@ public:
     bool parameter_is_sql = false;
     bool log_sql = false;
 
+    // The designer shows the example value instead of the name; never stored.
+    bool shows_example_value = false;
+
     // Computed state, never stored.
     double numeric = not_computed;
     QString numeric_source;

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libbz2-dev libcurl4-openssl-dev libcups2-dev libshp-dev
+  libbz2-dev libcurl4-openssl-dev libssl-dev libcups2-dev libshp-dev
   cups cups-client cups-filters cups-ipp-utils printer-driver-cups-pdf
   unixodbc unixodbc-dev odbc-postgresql libsqliteodbc postgresql
   python3 python3-aiosmtpd python3-dbfread python3-openpyxl dbview imagemagick libxlsxwriter-dev

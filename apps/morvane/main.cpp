@@ -1,13 +1,18 @@
-// The designer program: command line, start-up, the designer, shut-down.
+// The designer program: command line, start-up, the main window, shut-down.
 
 #include "apps/cli/command_line.h"
 #include "apps/cli/process_setup.h"
+#include "designer/designer_windows.h"
+#include "designer/file_association.h"
+#include "designer/main_window/controllo.h"
 #include "model/globale.h"
 #include "model/key_hook.h"
 #include "platform_ui/qt_interaction.h"
+#include "platform/operator_password.h"
 #include "platform/shell.h"
 #include "print/report_engine.h"
 #include "print_ui/print_windows.h"
+#include "support/error_messages.h"
 #include "support/system_utils.h"
 #include "support/temporary_files.h"
 
@@ -78,12 +83,20 @@ int main(int argc, char** argv) {
     try {
         install_report_engine();
         designer_process_startup();
+        install_designer_windows();
         Tglobale globale(globale_host::designer);
-        key_hook_filter key_hook(globale);
-        globale.start_designer(parameters);
-        // The designer window opens here once it exists; until then start-up is followed
-        // directly by shut-down.
-        globale.shut_down();
+        {
+            Tcontrollo window(globale);
+            key_hook_filter key_hook(globale);
+            guarded(QStringLiteral("Errore durante l'impostazione della password di sistema"),
+                    QStringLiteral("MORVANE"), [] { ensure_operator_password(); });
+            ensure_file_association();
+            globale.start_designer(parameters);
+            window.refresh();
+            window.showMaximized();
+            exit_code = app.exec();
+            globale.shut_down();
+        }
     } catch (const process_end& end) {
         exit_code = end.code();
     }

@@ -163,12 +163,13 @@ TEST_F(ModelTest, PrintProfiles) {
     EXPECT_EQ(cl_print_profile::device_mode_note(0), "");
 }
 
-TEST_F(ModelTest, SystemOperatorKeyOnlyOnce) {
+TEST_F(ModelTest, SystemOperatorKeyNeverEntersTheModeWithoutPassword) {
     EXPECT_FALSE(g->key_hook('S', true, true, false, false));
     EXPECT_FALSE(g->key_hook('S', true, true, true, true));
+    // Consumed, but without a designer to ask for the password nothing is entered.
     EXPECT_TRUE(g->key_hook('S', true, true, true, false));
-    EXPECT_TRUE(g->system_operator);
-    EXPECT_EQ(script().beeps(), 1);
+    EXPECT_FALSE(g->system_operator);
+    g->system_operator = true;
     EXPECT_FALSE(g->key_hook('S', true, true, true, false));
 }
 
