@@ -6,6 +6,7 @@
 #include "model/globale.h"
 #include "model/jobs.h"
 #include "model/logical_page.h"
+#include "model/report_file/report_file_hooks.h"
 #include "objects/objects_manager.h"
 #include "objects/objs_type.h"
 
@@ -55,6 +56,7 @@ bool dialog_installed(const QString& name) {
         {QStringLiteral("sec_campi_tutti"), 6},
         {QStringLiteral("sec_campi_sezione"), 6},
         {QStringLiteral("itm_free_sql"), 7},
+        {QStringLiteral("itm_imposta_pagina_logica"), 8},
     };
     switch (needs.value(name, 0)) {
     case 1:
@@ -71,6 +73,8 @@ bool dialog_installed(const QString& name) {
         return bool(d.database_fields);
     case 7:
         return bool(d.free_query);
+    case 8:
+        return external_page_dialog_installed();
     default:
         return true;
     }
@@ -147,6 +151,8 @@ Tcontrollo::Tcontrollo(Tglobale& g, QWidget* parent) : QMainWindow(parent), g_(g
 
 Tcontrollo::~Tcontrollo() {
     qApp->removeEventFilter(this);
+    // The stack clears itself as it goes; the window is no longer there to follow it.
+    disconnect(undo_stack_, nullptr, this, nullptr);
     if (g_.designer == this)
         g_.designer = nullptr;
 }

@@ -185,7 +185,7 @@ void Tcontrollo::cmd_font() {
     dialog.setWindowTitle(QStringLiteral("Carattere"));
     if (exec_dialog(dialog) != QDialog::Accepted)
         return;
-    const QFont font = dialog.selectedFont();
+    const QFont font = dialog.currentFont();
     edit(QStringLiteral("Modifica font"), [&] {
         const QString selection = objects_manager().selected_positions_text(false);
         const cl_logical_page& page = current_page();

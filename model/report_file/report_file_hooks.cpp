@@ -60,6 +60,8 @@ page_save_choice ask_page_save(const QString& text) {
     }
 }
 
+bool external_page_dialog_installed() { return bool(opener()); }
+
 void set_external_page_dialog(external_page_dialog_opener f) {
     opener() = std::move(f);
 }

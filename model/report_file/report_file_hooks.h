@@ -30,6 +30,7 @@ page_save_choice ask_page_save(const QString& text);
 using external_page_dialog_opener = std::function<void(bool with_external_option)>;
 void set_external_page_dialog(external_page_dialog_opener opener);
 void open_external_page_dialog(bool with_external_option);
+bool external_page_dialog_installed();
 
 // Parses the report's stored-procedure declarations once the header is read (the formula
 // layer installs it; without it the declarations are only kept as text).
