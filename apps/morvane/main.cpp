@@ -2,14 +2,15 @@
 
 #include "apps/cli/command_line.h"
 #include "apps/cli/process_setup.h"
+#include "apps/morvane/termination.h"
 #include "designer/designer_windows.h"
 #include "designer/file_association.h"
 #include "designer/main_window/controllo.h"
 #include "model/globale.h"
 #include "model/key_hook.h"
-#include "platform_ui/qt_interaction.h"
 #include "platform/operator_password.h"
 #include "platform/shell.h"
+#include "platform_ui/qt_interaction.h"
 #include "print/report_engine.h"
 #include "print_ui/print_windows.h"
 #include "support/error_messages.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
         return *status;
 
     QApplication app(argc, argv);
+    catch_termination_signals();
     QApplication::setApplicationName(QStringLiteral("MORVANE"));
     cli::install_translation(app);
     set_ui(std::make_unique<QtInteraction>());
@@ -94,6 +96,7 @@ int main(int argc, char** argv) {
             globale.start_designer(parameters);
             window.refresh();
             window.showMaximized();
+            close_on_termination_signals(window);
             exit_code = app.exec();
             globale.shut_down();
         }

@@ -175,6 +175,8 @@ bool save_report_file(Tglobale& g, const QString& name) {
         save_failed();
         return false;
     }
+    // The next save of this session keeps this one's signature line too.
+    g.save_history = history;
     g.set_modified(false);
     return true;
 }

@@ -210,7 +210,7 @@ const cli_case cases[] = {
     {"morvane version", "morvane", {"--version"}, 0, stream::out, "morvane (MORVANE) 5.71\n", false},
     {"morvane wrong option", "morvane", {"--nuovo"}, 2, stream::err, "opzione sconosciuta: --nuovo"},
     {"morvane without display", "morvane", {"@good"}, 1, stream::err, "nessuno schermo", false},
-    {"morvane success", "morvane", {"/ADEMO", "@good"}, 0, stream::neither, ""},
+    // A designer that starts stays open: its start and end are tested with its window.
 };
 // clang-format on
 

@@ -159,13 +159,15 @@ TEST(ReportFileHistory, ScramblingKeepsClassesAndIsItsOwnInverse) {
     EXPECT_EQ(write_history_block({}), "000");
 }
 
-TEST_F(ReportFileTest, SaveAddsTheSignatureLineInFileOnly) {
+TEST_F(ReportFileTest, SaveAddsTheSignatureLineThatTheNextSaveKeeps) {
     g->dont_write_version = false;
     g->operator_name = "ANNA";
     g->change_notes = "prova";
     g->save_history = {"vecchia"};
     const QStringList lines = saved_lines();
-    EXPECT_EQ(g->save_history, QStringList{"vecchia"});
+    // Kept in memory too: a second save of the session must not drop the first one's line.
+    ASSERT_EQ(g->save_history.size(), 2);
+    EXPECT_EQ(g->save_history[1], "vecchia");
     ASSERT_TRUE(g->load_report(path("r.mrv"), QString()));
     ASSERT_EQ(g->save_history.size(), 2);
     EXPECT_TRUE(g->save_history[0].contains("  ANNA         ver 0571 [")) << g->save_history[0];
