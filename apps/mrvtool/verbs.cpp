@@ -40,6 +40,10 @@ constexpr std::array verb_table{
          QT_TRANSLATE_NOOP("mrvtool", "l'albero delle pagine logiche e delle sezioni, con il "
                                       "nome con cui l'SQL cita ogni sezione"),
          &sections_verb},
+    Verb{"set-operator-password", "",
+         QT_TRANSLATE_NOOP("mrvtool", "imposta la password di sistema dell'installazione, letta "
+                                      "dallo standard input"),
+         &set_operator_password_verb},
 };
 } // namespace
 

@@ -37,5 +37,6 @@ int records_verb(const QStringList& arguments, QTextStream& out, QTextStream& er
 int eval_verb(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int vars_verb(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int sections_verb(const QStringList& arguments, QTextStream& out, QTextStream& err);
+int set_operator_password_verb(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 } // namespace morv::tool
