@@ -72,8 +72,8 @@ void restore_report(Tglobale& g, const report_snapshot& snapshot) {
     objects_manager().restore_selection(snapshot.selection);
 }
 
-void record_edit(QUndoStack& stack, Tglobale& g, const QString& text,
-                 const std::function<void()>& edit) {
+void record_report_edit(QUndoStack& stack, Tglobale& g, const QString& text,
+                        const std::function<void()>& edit) {
     report_snapshot before = capture_report(g);
     const auto push = [&] {
         report_snapshot after = capture_report(g);

@@ -28,7 +28,7 @@ void restore_report(Tglobale& g, const report_snapshot& snapshot);
 // Runs an edit and, when it changed the report, pushes it on the stack as one step
 // named text. Failures of the edit propagate after the step was recorded (a partial edit
 // can be undone too).
-void record_edit(QUndoStack& stack, Tglobale& g, const QString& text,
-                 const std::function<void()>& edit);
+void record_report_edit(QUndoStack& stack, Tglobale& g, const QString& text,
+                        const std::function<void()>& edit);
 
 } // namespace morv

@@ -1,8 +1,7 @@
 #include "controllo.h"
 
-#include "section_panels.h"
-
 #include "designer/designer_dialogs.h"
+#include "designer/surface/design_surface.h"
 #include "model/globale.h"
 #include "model/jobs.h"
 #include "model/logical_page.h"
@@ -25,11 +24,6 @@
 namespace morv {
 
 namespace {
-
-Tcontrollo::editing_operations& editing() {
-    static Tcontrollo::editing_operations operations;
-    return operations;
-}
 
 // Commands that need a dialog, by the dialog they need.
 bool dialog_installed(const QString& name) {
@@ -80,30 +74,7 @@ bool dialog_installed(const QString& name) {
     }
 }
 
-// Commands that need an editing operation of the editing module.
-bool editing_installed(const QString& name) {
-    const Tcontrollo::editing_operations& e = editing();
-    if (name == QLatin1String("itm_copia"))
-        return bool(e.copy);
-    if (name == QLatin1String("itm_incolla"))
-        return bool(e.paste);
-    if (name == QLatin1String("itm_taglia"))
-        return bool(e.cut);
-    if (name == QLatin1String("btn_left") || name == QLatin1String("btn_up") ||
-        name == QLatin1String("btn_down") || name == QLatin1String("btn_right"))
-        return bool(e.align);
-    return true;
-}
-
 } // namespace
-
-void Tcontrollo::install_editing_operations(editing_operations operations) {
-    editing() = std::move(operations);
-}
-
-const Tcontrollo::editing_operations& Tcontrollo::installed_editing_operations() {
-    return editing();
-}
 
 Tcontrollo::Tcontrollo(Tglobale& g, QWidget* parent) : QMainWindow(parent), g_(g) {
     setObjectName(QStringLiteral("Tcontrollo"));
@@ -118,26 +89,32 @@ Tcontrollo::Tcontrollo(Tglobale& g, QWidget* parent) : QMainWindow(parent), g_(g
     build_menus();
     build_context_menus();
 
-    sbox_ = new QScrollArea(this);
-    sbox_->setObjectName(QStringLiteral("sbox"));
-    sbox_->setWidgetResizable(false);
-    panels_ = new section_panels;
-    sbox_->setWidget(panels_);
-    setCentralWidget(sbox_);
-    connect(panels_, &section_panels::section_clicked, this,
-            [this](int section, const QPoint& point, bool right_button) {
-                current_page().current_section = section;
-                if (!right_button) {
-                    objects_manager().deselect_all();
-                    panels_->update();
-                    return;
-                }
-                panels_->update();
+    surface_ = new design_surface(this);
+    surface_->setObjectName(QStringLiteral("sbox"));
+    surface_->set_undo_stack(undo_stack_);
+    sbox_ = surface_;
+    setCentralWidget(surface_);
+    connect(action(QStringLiteral("btn_lock")), &QAction::toggled, surface_,
+            &design_surface::set_locked);
+    surface_->set_locked(true);
+    connect(surface_, &design_surface::section_menu_requested, this,
+            [this](int, QPoint point, QPoint global) {
                 section_menu_point = point;
-                open_section_menu(QCursor::pos());
+                open_section_menu(global);
             });
-    connect(panels_, &section_panels::background_double_clicked, this,
+    connect(surface_, &design_surface::object_menu_requested, this,
+            [this](int, QPoint global) { open_object_menu(global); });
+    connect(surface_, &design_surface::section_dialog_requested, this, [this](int section) {
+        if (const auto& open = installed_designer_dialogs().section_settings)
+            edit(QStringLiteral("Imposta sezione"), [&] { open(section, false); });
+    });
+    connect(surface_, &design_surface::object_dialog_requested, this, [this](int position) {
+        if (const auto& open = installed_designer_dialogs().edit_object)
+            edit(QStringLiteral("Modifica oggetto"), [&] { open(position); });
+    });
+    connect(surface_, &design_surface::settings_dialog_requested, this,
             [this] { cmd_general_settings(); });
+    connect(surface_, &design_surface::page_edited, this, [this] { apply_enabling_rules(); });
 
     setMinimumWidth(sb_->sizeHint().width() + 10);
     setMinimumHeight(3 * speed_bar_height);
@@ -188,7 +165,7 @@ objs_type* Tcontrollo::style_source() const {
 
 void Tcontrollo::set_enabled(const QString& name, bool enabled) {
     if (QAction* a = action(name))
-        a->setEnabled(enabled && dialog_installed(name) && editing_installed(name));
+        a->setEnabled(enabled && dialog_installed(name));
 }
 
 void Tcontrollo::apply_enabling_rules() {
@@ -237,12 +214,13 @@ void Tcontrollo::refresh() {
         i_pagina_logica_->setValue(current_page_number());
     }
     apply_hidden_objects();
-    panels_->relayout();
+    surface_->show_page();
     apply_enabling_rules();
 }
 
 void Tcontrollo::show_modified(bool modified) {
-    if (!modified && !undo_stack_->isClean())
+    // A snapshot being put back (loading) is a step of the stack, not a save.
+    if (!modified && !g_.loading && !undo_stack_->isClean())
         undo_stack_->setClean();
     set_enabled(QStringLiteral("btn_save"), modified);
     set_enabled(QStringLiteral("itm_salva"), modified);
@@ -254,27 +232,23 @@ void Tcontrollo::set_caption(const QString& caption) {
 }
 
 void Tcontrollo::redraw() {
-    panels_->relayout();
+    surface_->show_page();
 }
 
-void Tcontrollo::show_page_panels(int, bool) {
-    panels_->update();
+void Tcontrollo::show_page_panels(int page, bool visible) {
+    surface_->show_page_panels(page, visible);
 }
 
-void Tcontrollo::color_page_panels(int, bool external) {
-    panels_->setEnabled(!external);
-    QPalette palette = panels_->palette();
-    palette.setColor(QPalette::Base, external ? QColor(192, 220, 192)
-                                              : QApplication::palette().color(QPalette::Base));
-    panels_->setPalette(palette);
+void Tcontrollo::color_page_panels(int page, bool external) {
+    surface_->color_page_panels(page, external);
 }
 
-void Tcontrollo::place_section_panel(int, int) {
-    panels_->relayout();
+void Tcontrollo::place_section_panel(int page, int section) {
+    surface_->place_section_panel(page, section);
 }
 
-void Tcontrollo::hide_section_panel(int, int) {
-    panels_->relayout();
+void Tcontrollo::hide_section_panel(int page, int section) {
+    surface_->hide_section_panel(page, section);
 }
 
 void Tcontrollo::enter_system_operator_mode() {
@@ -286,11 +260,6 @@ void Tcontrollo::enter_system_operator_mode() {
 void Tcontrollo::release_mouse_clipping() {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-}
-
-void Tcontrollo::mouseDoubleClickEvent(QMouseEvent* event) {
-    cmd_general_settings();
-    QMainWindow::mouseDoubleClickEvent(event);
 }
 
 void Tcontrollo::closeEvent(QCloseEvent* event) {

@@ -28,7 +28,7 @@ namespace morv {
 
 class Tglobale;
 class objs_type;
-class section_panels;
+class design_surface;
 
 class Tcontrollo : public QMainWindow, public report_view {
     Q_OBJECT
@@ -64,6 +64,7 @@ public:
     QLabel* page_label_pre() const { return txt_pagina_pre_; }
     QLabel* page_label_post() const { return txt_pagina_post_; }
     QScrollArea* sbox() const { return sbox_; }
+    design_surface* surface() const { return surface_; }
     QUndoStack& undo_stack() const { return *undo_stack_; }
     bool locked() const;
 
@@ -115,6 +116,11 @@ public:
     void cmd_copy();
     void cmd_paste();
     void cmd_cut();
+    void cmd_duplicate();
+    void cmd_same_size(int op);
+    void cmd_space_evenly(int op);
+    void cmd_bring_to_front();
+    void cmd_send_to_back();
     // Commands that open a dialog of the installed designer_dialogs.
     void cmd_general_settings();
     void cmd_page_setup();
@@ -132,20 +138,6 @@ public:
     bool handle_key_press(int key, Qt::KeyboardModifiers modifiers);
     bool handle_key_release(int key, Qt::KeyboardModifiers modifiers);
 
-    // The editing operations of the objects (copy, paste, cut, align, style transfer)
-    // belong to the editing module; it installs them here. A command with no operation
-    // installed stays disabled.
-    struct editing_operations {
-        std::function<void()> copy;
-        std::function<void()> paste;
-        std::function<void()> cut;
-        std::function<void(int operation)> align;
-        std::function<bool(objs_type& target, objs_type* source, int mask)> style_allowed;
-        std::function<void(objs_type& source, int mask)> transfer_style;
-    };
-    static void install_editing_operations(editing_operations operations);
-    static const editing_operations& installed_editing_operations();
-
     // report_view
     void show_modified(bool modified) override;
     void set_caption(const QString& caption) override;
@@ -161,7 +153,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void build_speed_bar();
@@ -177,7 +168,6 @@ private:
     bool may_close();
     bool save_report_keeping_selection(const QString& path);
     void apply_hidden_objects();
-    void move_selection_by_keys(int key, bool resize, bool ctrl);
     void select_next_object(bool forward);
     void open_section_menu(const QPoint& global_position);
     void open_object_menu(const QPoint& global_position);
@@ -195,7 +185,7 @@ private:
     QLabel* txt_pagina_post_ = nullptr;
     QAction* page_actions_[3] = {};
     QScrollArea* sbox_ = nullptr;
-    section_panels* panels_ = nullptr;
+    design_surface* surface_ = nullptr;
     QMenu* popmenu_object_ = nullptr;
     QMenu* popmenu_section_ = nullptr;
     QMenu* menu_apply_style_ = nullptr;

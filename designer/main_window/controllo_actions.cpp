@@ -4,6 +4,8 @@
 
 #include "glyphs.h"
 
+#include "designer/surface/design_surface.h"
+
 #include "objects/object_kinds.h"
 
 #include <QAction>
@@ -328,6 +330,35 @@ void Tcontrollo::build_menus() {
     add_button_twin(objects, QStringLiteral("itm_inverti_visualizzazione"),
                     QStringLiteral("Inverti modalità di visualizzazione oggetto"),
                     keys(Qt::CTRL | Qt::Key_F6), QStringLiteral("btn_show"));
+
+    // Arranging beyond the four alignments of the speed bar.
+    QMenu* arrange = objects->addMenu(QStringLiteral("Disponi"));
+    arrange->setObjectName(QStringLiteral("itm_disponi"));
+    arrange->addAction(add_action(QStringLiteral("itm_duplica"), QStringLiteral("Duplica"),
+                                  keys(Qt::CTRL | Qt::Key_D), [this] { cmd_duplicate(); }));
+    arrange->addSeparator();
+    arrange->addAction(add_action(QStringLiteral("itm_stessa_larghezza"),
+                                  QStringLiteral("Stessa larghezza"), {},
+                                  [this] { cmd_same_size(0); }));
+    arrange->addAction(add_action(QStringLiteral("itm_stessa_altezza"),
+                                  QStringLiteral("Stessa altezza"), {},
+                                  [this] { cmd_same_size(1); }));
+    arrange->addAction(add_action(QStringLiteral("itm_stessa_dimensione"),
+                                  QStringLiteral("Stessa dimensione"), {},
+                                  [this] { cmd_same_size(2); }));
+    arrange->addSeparator();
+    arrange->addAction(add_action(QStringLiteral("itm_spazia_orizzontale"),
+                                  QStringLiteral("Spazia orizzontalmente"), {},
+                                  [this] { cmd_space_evenly(0); }));
+    arrange->addAction(add_action(QStringLiteral("itm_spazia_verticale"),
+                                  QStringLiteral("Spazia verticalmente"), {},
+                                  [this] { cmd_space_evenly(1); }));
+    arrange->addSeparator();
+    arrange->addAction(add_action(QStringLiteral("itm_primo_piano"),
+                                  QStringLiteral("Porta in primo piano"), {},
+                                  [this] { cmd_bring_to_front(); }));
+    arrange->addAction(add_action(QStringLiteral("itm_in_fondo"), QStringLiteral("Porta in fondo"),
+                                  {}, [this] { cmd_send_to_back(); }));
 
     QMenu* settings = bar->addMenu(QStringLiteral("&Impostazioni"));
     add_button_twin(settings, QStringLiteral("itm_impostazioni_generali"),

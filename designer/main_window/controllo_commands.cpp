@@ -2,9 +2,8 @@
 
 #include "controllo.h"
 
-#include "section_panels.h"
-
 #include "designer/designer_dialogs.h"
+#include "designer/editing/edit_actions.h"
 #include "designer/report_snapshot.h"
 #include "model/globale.h"
 #include "model/help_topics.h"
@@ -44,7 +43,7 @@ int first_selected() {
 } // namespace
 
 void Tcontrollo::edit(const QString& text, const std::function<void()>& change) {
-    record_edit(*undo_stack_, g_, text, change);
+    record_report_edit(*undo_stack_, g_, text, change);
     refresh();
 }
 
@@ -114,23 +113,42 @@ void Tcontrollo::cmd_external_page() {
 }
 
 void Tcontrollo::cmd_copy() {
-    if (const auto& f = installed_editing_operations().copy)
-        f();
+    edit_copy();
 }
 
 void Tcontrollo::cmd_paste() {
-    if (const auto& f = installed_editing_operations().paste)
-        edit(QStringLiteral("Incolla"), f);
+    edit_paste(undo_stack_);
+    refresh();
 }
 
 void Tcontrollo::cmd_cut() {
-    if (const auto& f = installed_editing_operations().cut)
-        edit(QStringLiteral("Taglia"), f);
+    edit_cut(undo_stack_);
+    refresh();
+}
+
+void Tcontrollo::cmd_duplicate() {
+    edit_duplicate(undo_stack_);
+    refresh();
 }
 
 void Tcontrollo::cmd_align(int operation) {
-    if (const auto& f = installed_editing_operations().align)
-        edit(QStringLiteral("Allinea"), [&] { f(operation); });
+    edit_align(undo_stack_, static_cast<align_op>(operation));
+}
+
+void Tcontrollo::cmd_same_size(int op) {
+    edit_same_size(undo_stack_, static_cast<size_op>(op));
+}
+
+void Tcontrollo::cmd_space_evenly(int op) {
+    edit_space_evenly(undo_stack_, static_cast<spacing_op>(op));
+}
+
+void Tcontrollo::cmd_bring_to_front() {
+    edit_bring_to_front(undo_stack_);
+}
+
+void Tcontrollo::cmd_send_to_back() {
+    edit_send_to_back(undo_stack_);
 }
 
 void Tcontrollo::cmd_delete_selected() {

@@ -5,11 +5,10 @@
 #include "controllo.h"
 
 #include "designer/designer_dialogs.h"
+#include "designer/surface/design_surface.h"
 #include "model/globale.h"
 #include "model/jobs.h"
 #include "model/logical_page.h"
-#include "model/misure.h"
-#include "objects/label_obj.h"
 #include "objects/objects_manager.h"
 #include "objects/objs_type.h"
 #include "support/system_utils.h"
@@ -85,33 +84,24 @@ bool Tcontrollo::handle_key_press(int key, Qt::KeyboardModifiers modifiers) {
     }
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !alt)
         return true; // acts on release
-    const int selected = current_page().selected_count();
-    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter ||
-        (is_arrow(key) && !alt)) {
-        if (selected == 0) {
-            beep();
-            return true;
-        }
-    }
-    if (key == Qt::Key_Escape)
-        return true; // a mouse drag in progress ends on the surface itself
+    // Arrows, Esc and the zoom keys belong to the surface (it beeps without a selection).
+    if ((key == Qt::Key_Escape || is_arrow(key)) && !alt)
+        return surface_->handle_key(key, modifiers);
+    if (ctrl &&
+        (key == Qt::Key_Plus || key == Qt::Key_Equal || key == Qt::Key_Minus || key == Qt::Key_0))
+        return surface_->handle_key(key, modifiers);
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (selected > 1) {
+        const int selected = current_page().selected_count();
+        if (selected != 1) {
             beep();
             return true;
         }
-        const int position = current_page().nth_selected(1);
         if (shift)
             cmd_font();
         else if (ctrl)
             cmd_object_links();
-        else if (installed_designer_dialogs().edit_object)
+        else
             cmd_edit_selected();
-        (void)position;
-        return true;
-    }
-    if (is_arrow(key) && !alt) {
-        move_selection_by_keys(key, shift, ctrl);
         return true;
     }
     return false;
@@ -145,63 +135,6 @@ void Tcontrollo::select_next_object(bool forward) {
         return;
     objects_manager().select(next, true, false);
     redraw();
-}
-
-void Tcontrollo::move_selection_by_keys(int key, bool resize, bool ctrl) {
-    int step_x = ctrl ? g_.griglia : 1;
-    int step_y = step_x;
-    if (g_.textmode_report) {
-        step_x = textmode_screen_char_width_rounded(g_.textmode_cpi) * (ctrl ? 3 : 1);
-        step_y = g_.griglia * (ctrl ? 3 : 1);
-    }
-    const cl_logical_page& page = current_page();
-    const int page_width = cm_to_screen_x(page.page_width);
-    const int page_height = cm_to_screen_y(page.page_height());
-    edit(resize ? QStringLiteral("Ridimensiona") : QStringLiteral("Sposta"), [&] {
-        for (int n = 1; int i = page.nth_selected(n); ++n) {
-            objs_type* o = record_at(i);
-            if (!o)
-                continue;
-            const int l = o->left(), t = o->top(), w = o->width(), h = o->height();
-            if (resize && o->is_text() &&
-                (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
-                 key == Qt::Key_Down))
-                o->label().auto_size = false;
-            bool changed = false;
-            if (!resize) {
-                const int section_height = objects_manager().section_panel_height(o->section);
-                if (key == Qt::Key_Left && l >= step_x) {
-                    o->set_left(l - step_x);
-                    changed = true;
-                } else if (key == Qt::Key_Up && t >= step_y) {
-                    o->set_top(t - step_y);
-                    changed = true;
-                } else if (key == Qt::Key_Right && l + w + step_x - 1 < page_width) {
-                    o->set_left(l + step_x);
-                    changed = true;
-                } else if (key == Qt::Key_Down && t + h + step_y - 1 < section_height) {
-                    o->set_top(t + step_y);
-                    changed = true;
-                }
-            } else {
-                if (key == Qt::Key_Left && w >= step_x) {
-                    o->set_width(w - step_x);
-                    changed = true;
-                } else if (key == Qt::Key_Up && h >= step_y) {
-                    o->set_height(h - step_y);
-                    changed = true;
-                } else if (key == Qt::Key_Right && l + w + step_x - 1 < page_width) {
-                    o->set_width(w + step_x);
-                    changed = true;
-                } else if (key == Qt::Key_Down && t + h + step_y - 1 < page_height) {
-                    o->set_height(h + step_y);
-                    changed = true;
-                }
-            }
-            if (changed)
-                mark_report_modified();
-        }
-    });
 }
 
 } // namespace morv

@@ -4,6 +4,8 @@
 
 #include "style_choice_dialog.h"
 
+#include "designer/editing/edit_actions.h"
+#include "designer/editing/styles.h"
 #include "model/jobs.h"
 #include "model/logical_page.h"
 #include "objects/objects_manager.h"
@@ -19,12 +21,12 @@ namespace morv {
 namespace {
 
 // The parts of "Scegli", in the order the question offers them, with their masks.
-struct style_part {
+struct choice_part {
     const char* caption;
     int mask;
     const char* item;
 };
-const style_part choice_parts[] = {
+const choice_part choice_parts[] = {
     {"Dimensioni", 1, "itm_stile_dimensioni"},
     {"Font", 2, "itm_stile_font"},
     {"Legami comunitari", 32, "itm_stile_legami"},
@@ -66,8 +68,7 @@ void Tcontrollo::refresh_style_items() {
     const QString caption =
         source ? QStringLiteral("Applica stile <") + source->name().left(15) + QLatin1Char('>')
                : QStringLiteral("Applica stile");
-    const auto& ops = installed_editing_operations();
-    const bool available = source && source != first && ops.style_allowed && ops.transfer_style;
+    const bool available = source && source != first;
     for (QMenu* menu : {menu_apply_style_, pop_apply_style_}) {
         menu->setTitle(caption);
         menu->menuAction()->setEnabled(available);
@@ -82,7 +83,7 @@ void Tcontrollo::refresh_style_items() {
             if (i == 0)
                 break;
             if (objs_type* target = record_at(i); target && target != source)
-                allowed = ops.style_allowed(*target, source, mask);
+                allowed = style_allowed(*target, source, mask);
         }
         for (const char* name : pair)
             action(QString::fromLatin1(name))->setEnabled(allowed);
@@ -91,12 +92,11 @@ void Tcontrollo::refresh_style_items() {
 
 void Tcontrollo::cmd_apply_style(int mask) {
     objs_type* source = style_source();
-    const auto& ops = installed_editing_operations();
-    if (!source || current_page().selected_count() == 0 || !ops.transfer_style) {
+    if (!source || current_page().selected_count() == 0) {
         beep();
         return;
     }
-    edit(QStringLiteral("Applica stile"), [&] { ops.transfer_style(*source, mask); });
+    edit_transfer_style(undo_stack_, source, mask);
 }
 
 void Tcontrollo::cmd_choose_style() {
@@ -108,7 +108,7 @@ void Tcontrollo::cmd_choose_style() {
     refresh_style_items();
     QStringList choices;
     std::vector<bool> enabled;
-    for (const style_part& part : choice_parts) {
+    for (const choice_part& part : choice_parts) {
         choices << QString::fromUtf8(part.caption);
         enabled.push_back(action(QString::fromLatin1(part.item))->isEnabled());
     }

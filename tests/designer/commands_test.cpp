@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QToolButton>
+#include <QUndoStack>
 
 #include <functional>
 
@@ -287,25 +288,39 @@ TEST_F(Commands, DialogCommandsWaitForTheirDialogs) {
                                    "free"}));
 }
 
-TEST_F(Commands, EditingCommandsWaitForTheEditingOperations) {
-    const QStringList waiting = {"itm_copia", "itm_incolla", "itm_taglia", "btn_left",
-                                 "btn_up",    "btn_down",    "btn_right"};
-    for (const QString& name : waiting)
-        EXPECT_FALSE(enabled(name)) << name;
-    QStringList reached;
-    Tcontrollo::install_editing_operations(
-        {[&] { reached << "copy"; },
-         [&] { reached << "paste"; },
-         [&] { reached << "cut"; },
-         [&](int op) { reached << QStringLiteral("align %1").arg(op); },
-         {},
-         {}});
-    window->refresh();
-    for (const QString& name : waiting)
-        trigger(name);
-    Tcontrollo::install_editing_operations({});
-    EXPECT_EQ(reached,
-              QStringList({"copy", "paste", "cut", "align 3", "align 2", "align 1", "align 4"}));
+TEST_F(Commands, EditingCommandsReachTheEditingOperations) {
+    const int a = new_object(5);
+    const int b = new_object(5);
+    object(a)->set_bounds(20, 30, 40, 20);
+    object(b)->set_bounds(70, 50, 30, 10);
+    const auto select_both = [&] {
+        objects_manager().select(a, true, false);
+        objects_manager().select(b, true, true);
+    };
+    select_both();
+    trigger("btn_left");
+    EXPECT_EQ(object(b)->left(), 20);
+    trigger("btn_up");
+    EXPECT_EQ(object(b)->top(), 30);
+    trigger("btn_down");
+    EXPECT_EQ(object(a)->top(), object(b)->bottom() - object(a)->height());
+    trigger("btn_right");
+    EXPECT_EQ(object(b)->left() + object(b)->width(), object(a)->left() + object(a)->width());
+    trigger("itm_stessa_dimensione");
+    EXPECT_EQ(object(b)->geometry.size(), object(a)->geometry.size());
+
+    script().clear_shown();
+    trigger("itm_copia");
+    EXPECT_TRUE(script().clipboard_text().startsWith("*MORVANE*"));
+    const int count = page().object_count;
+    trigger("itm_incolla");
+    EXPECT_EQ(page().object_count, count + 2);
+    trigger("itm_duplica");
+    EXPECT_EQ(page().object_count, count + 4);
+    trigger("itm_taglia");
+    EXPECT_EQ(page().object_count, count + 3);
+    // Each of them was one step of the window's undo stack.
+    EXPECT_GE(window->undo_stack().count(), 8);
 }
 
 TEST_F(Commands, NoActionItemsChangeNothing) {

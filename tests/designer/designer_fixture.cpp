@@ -1,6 +1,7 @@
 #include "designer_fixture.h"
 
 #include "designer/designer_windows.h"
+#include "objects/object_records.h"
 #include "print/report_engine.h"
 #include "print_ui/print_windows.h"
 
@@ -22,6 +23,8 @@ const auto* const process = ::testing::AddGlobalTestEnvironment(new DesignerProc
 } // namespace
 
 void DesignerTest::SetUp() {
+    // The surface's tests take the record formats away when they end.
+    install_report_file_format();
     qputenv("MORVANE_PDF_DIR", dir.path().toLocal8Bit());
     designer_process_startup();
     g = std::make_unique<Tglobale>(globale_host::designer);

@@ -13,15 +13,17 @@
 #include <QKeyEvent>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 namespace morv::test {
 namespace {
 
 TEST(OperatorPassword, FirstStartStoresTheDefaultAsAPrivateSaltedHash) {
     ensure_operator_password();
     for (const QString& file : {operator_password_file(), operator_secret_file()}) {
-        const QFileInfo info(file);
-        ASSERT_TRUE(info.exists()) << file;
-        EXPECT_EQ(info.permissions() & 0x0777, QFile::ReadOwner | QFile::WriteOwner) << file;
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0) << file;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
     }
     QFile f(operator_password_file());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
