@@ -133,7 +133,7 @@ const cli_case cases[] = {
     {"mrvprint preview without display", "mrvprint", {"-m", "preview", "@good"}, 1, stream::err, "richiede uno schermo", false},
     {"mrvprint success", "mrvprint", {"-c", "DATABASE NAME=@db", "-m", "print", "-o", "@pdf", "@good"}, 0, stream::err, "PDF scritto in @pdf"},
     // mrvtool itself
-    {"mrvtool help", "mrvtool", {"--help"}, 0, stream::out, "sections  l'albero"},
+    {"mrvtool help", "mrvtool", {"--help"}, 0, stream::out, "set-operator-password  imposta la password"},
     {"mrvtool version", "mrvtool", {"--version"}, 0, stream::out, "mrvtool (MORVANE) 5.71\n"},
     {"mrvtool wrong option", "mrvtool", {"--json"}, 2, stream::err, "opzione sconosciuta: --json"},
     {"mrvtool help with a value", "mrvtool", {"--help=tutto"}, 2, stream::err, "--help"},
