@@ -12,9 +12,9 @@
 
 #include "data/connection_params.h"
 #include "data/data_layer.h"
+#include "data/query/stored_procs_port.h"
 #include "data/report_database.h"
 #include "data/session.h"
-#include "data/query/stored_procs_port.h"
 #include "formula/formula_context.h"
 #include "formula/formula_engine.h"
 #include "model/jobs.h"

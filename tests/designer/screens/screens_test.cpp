@@ -18,7 +18,8 @@ namespace morv::test {
 namespace {
 
 QString golden(const QString& name) {
-    return source_dir() + QStringLiteral("/tests/designer/screens/golden/") + name + QStringLiteral(".png");
+    return source_dir() + QStringLiteral("/tests/designer/screens/golden/") + name +
+           QStringLiteral(".png");
 }
 
 // Channels further apart than this differ; at most this share of pixels may differ.
@@ -58,6 +59,7 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "screenshots are taken under Xvfb only";
         build_demo_report(*g, path("fatture.db"));
+        objects_manager().deselect_all();
         g->set_modified(false);
         window->setGeometry(0, 0, 1024, 720);
         window->show();
@@ -75,7 +77,8 @@ TEST_F(Screens, ObjectAndSectionMenus) {
     objects_manager().select(1, true, false);
     for (QMenu* menu : {window->popmenu_object(), window->popmenu_section()}) {
         if (menu == window->popmenu_section())
-            window->action("str_nome_sezione")->setText(current_page().section(1)->name().toUpper());
+            window->action("str_nome_sezione")
+                ->setText(current_page().section(1)->name().toUpper());
         menu->popup(window->mapToGlobal(QPoint(200, 200)));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
         QTest::qWait(100);
