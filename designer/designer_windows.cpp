@@ -1,5 +1,6 @@
 #include "designer_windows.h"
 
+#include "designer/dialogs/object_dialogs.h"
 #include "model/globale.h"
 #include "model/report_file/report_file_hooks.h"
 #include "platform_ui/dialog_host.h"
@@ -36,6 +37,7 @@ QString choose_file(bool for_save) {
 
 void install_designer_windows() {
     set_report_file_chooser(choose_file);
+    install_object_dialogs();
 }
 
 } // namespace morv

@@ -18,6 +18,7 @@
 #include <QUndoStack>
 
 #include <functional>
+#include <utility>
 
 namespace morv::test {
 namespace {
@@ -237,6 +238,9 @@ TEST_F(Commands, HiddenObjectsAndLockToggle) {
 }
 
 TEST_F(Commands, DialogCommandsWaitForTheirDialogs) {
+    // The dialogs the process installed are put back when the test ends.
+    const designer_dialogs installed = std::exchange(installed_designer_dialogs(), {});
+    window->refresh();
     const QStringList waiting = {"btn_edit",
                                  "itm_modifica_oggetto",
                                  "pop_modifica_oggetto",
@@ -279,7 +283,7 @@ TEST_F(Commands, DialogCommandsWaitForTheirDialogs) {
     for (const QString& name : waiting)
         if (name != QLatin1String("itm_imposta_pagina_logica"))
             trigger(name);
-    d = designer_dialogs{};
+    d = installed;
     EXPECT_EQ(opened, QStringList({"edit 1",      "edit 1",      "edit 1",      "links 1",
                                    "links 1",     "general",     "general",     "general",
                                    "general",     "section 1 1", "section 1 1", "section 1 0",

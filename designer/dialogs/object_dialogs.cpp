@@ -1,0 +1,27 @@
+#include "object_dialogs.h"
+
+#include "label_dialog.h"
+
+#include "designer/designer_dialogs.h"
+#include "objects/label_obj.h"
+#include "objects/objects_manager.h"
+#include "objects/objs_type.h"
+#include "platform_ui/dialog_host.h"
+
+#include <QApplication>
+
+namespace morv {
+
+bool edit_object_at(int position) {
+    objs_type* object = record_at(position);
+    if (!object || !object->is_text())
+        return false;
+    Tlabels dialog(object->label(), position, QApplication::activeWindow());
+    return exec_dialog(dialog) == QDialog::Accepted;
+}
+
+void install_object_dialogs() {
+    installed_designer_dialogs().edit_object = [](int position) { edit_object_at(position); };
+}
+
+} // namespace morv

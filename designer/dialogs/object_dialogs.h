@@ -1,0 +1,13 @@
+#pragma once
+// The editing dialogs of objects, installed for the main window's commands.
+
+namespace morv {
+
+// Opens the editing dialog of the object at a list position of the current logical page;
+// true when it was confirmed.
+bool edit_object_at(int position);
+
+// Installs the object editing dialog for the main window.
+void install_object_dialogs();
+
+} // namespace morv
