@@ -7,7 +7,7 @@ namespace morv {
 // true when it was confirmed.
 bool edit_object_at(int position);
 
-// Installs the object editing dialog for the main window.
+// Installs the editing dialogs of text, image, frame and line objects for the main window.
 void install_object_dialogs();
 
 } // namespace morv
