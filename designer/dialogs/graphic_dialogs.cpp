@@ -38,8 +38,16 @@ template <class T> T* named(T* widget, const char* name) {
     return widget;
 }
 
+// The decimal separator of the process is the comma.
 QString cm_text(double cm) {
-    return two_decimals(cm);
+    return two_decimals(cm).replace(u'.', u',');
+}
+
+// A caption with its mnemonic, which takes the focus to its field.
+QLabel* caption_for(const QString& text, QWidget* field, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(field);
+    return label;
 }
 
 placed_values placed_of(const objs_type& o) {
@@ -112,12 +120,12 @@ Tdlg_rect_settings::Tdlg_rect_settings(graphic_obj& object, int position, QWidge
     str_nome_ = named(new TMyEdit(this), "str_nome");
     str_nome_->setMaxLength(64);
     str_nome_->setText(values_.name);
-    grid->addWidget(new QLabel(QStringLiteral("&Nome oggetto"), this), r, 0);
+    grid->addWidget(caption_for(QStringLiteral("&Nome oggetto"), str_nome_, this), r, 0);
     grid->addWidget(str_nome_, r++, 1, 1, 3);
     i_thickness_ = named(new QSpinBox(this), "i_thickness");
     i_thickness_->setRange(0, 64);
     i_thickness_->setValue(values_.thickness);
-    grid->addWidget(new QLabel(QStringLiteral("&Spessore linea"), this), r, 0);
+    grid->addWidget(caption_for(QStringLiteral("&Spessore linea"), i_thickness_, this), r, 0);
     grid->addWidget(i_thickness_, r++, 1);
     const struct {
         TMyEdit** edit;
@@ -131,7 +139,7 @@ Tdlg_rect_settings::Tdlg_rect_settings(graphic_obj& object, int position, QWidge
     for (const auto& l : lengths) {
         *l.edit = named(new TMyEdit(this), l.name);
         (*l.edit)->setText(cm_text(l.value));
-        grid->addWidget(new QLabel(QString::fromUtf8(l.label), this), r, 0);
+        grid->addWidget(caption_for(QString::fromUtf8(l.label), *l.edit, this), r, 0);
         grid->addWidget(*l.edit, r++, 1);
     }
     auto* line = named(new TMyBitBtn(QStringLiteral("&colore linea"), this), "btn_colore_linea");
@@ -144,9 +152,9 @@ Tdlg_rect_settings::Tdlg_rect_settings(graphic_obj& object, int position, QWidge
     cbx_footer_->setChecked(values_.anchored_bottom);
     cbx_footer_->setEnabled(object.section == 1);
     grid->addWidget(cbx_footer_, r++, 0, 1, 3);
-    cbx_posizione_fissa_ = named(
-        new TMyCheckBox(QStringLiteral("posizione fissa nella pagina/sezione"), this),
-        "cbx_posizione_fissa");
+    cbx_posizione_fissa_ =
+        named(new TMyCheckBox(QStringLiteral("posizione fissa nella pagina/sezione"), this),
+              "cbx_posizione_fissa");
     cbx_posizione_fissa_->setChecked(values_.fixed_position);
     grid->addWidget(cbx_posizione_fissa_, r++, 0, 1, 3);
     str_print_if_ = named(new TMyEdit(this), "str_print_if");
@@ -213,7 +221,8 @@ bool Tdlg_rect_settings::read_and_check(graphic_values& v) {
     }
     const QString name = str_nome_->text().toUpper();
     if ((!name.isEmpty() && name[0].isDigit()) || name.contains(u' ')) {
-        show_message(QStringLiteral("Il nome dell'oggetto non può contenere spazî nè iniziare con un numero"),
+        show_message(QStringLiteral(
+                         "Il nome dell'oggetto non può contenere spazî nè iniziare con un numero"),
                      caption_rect, mb::icon_information);
         return false;
     }
@@ -267,7 +276,7 @@ Tbmps::Tbmps(bmp_obj& object, int position, QWidget* parent)
     grid->addWidget(position_label(position, this), r++, 3);
     str_caption_ = named(new TMyEdit(this), "str_caption");
     str_caption_->setText(values_.name);
-    grid->addWidget(new QLabel(QStringLiteral("&nome"), this), r, 0);
+    grid->addWidget(caption_for(QStringLiteral("&nome"), str_caption_, this), r, 0);
     grid->addWidget(str_caption_, r++, 1, 1, 3);
     const struct {
         TMyEdit** edit;
@@ -281,11 +290,12 @@ Tbmps::Tbmps(bmp_obj& object, int position, QWidget* parent)
     for (const auto& l : lengths) {
         *l.edit = named(new TMyEdit(this), l.name);
         (*l.edit)->setText(cm_text(l.value));
-        grid->addWidget(new QLabel(QString::fromUtf8(l.label), this), r, 0);
+        grid->addWidget(caption_for(QString::fromUtf8(l.label), *l.edit, this), r, 0);
         grid->addWidget(*l.edit, r++, 1);
     }
-    cbx_posizione_fissa_ = named(new TMyCheckBox(QStringLiteral("posizione fissa nella pagina"), this),
-                                 "cbx_posizione_fissa");
+    cbx_posizione_fissa_ =
+        named(new TMyCheckBox(QStringLiteral("posizione fissa nella pagina"), this),
+              "cbx_posizione_fissa");
     cbx_posizione_fissa_->setChecked(values_.fixed_position);
     grid->addWidget(cbx_posizione_fissa_, r++, 0, 1, 3);
     cbx_footer_ = named(new TMyCheckBox(QStringLiteral("posizione legata al fondo pagina"), this),
@@ -306,26 +316,30 @@ Tbmps::Tbmps(bmp_obj& object, int position, QWidget* parent)
     auto* dl = new QVBoxLayout(dynamic);
     str_immagine_dinamica_ = named(new TMyEdit(dynamic), "str_immagine_dinamica");
     str_immagine_dinamica_->setText(values_.dynamic_image);
-    cbx_autosize_dinamica_ = named(new TMyCheckBox(QStringLiteral("ridimensionamento automatico"), dynamic),
-                                   "cbx_autosize_dinamica");
+    cbx_autosize_dinamica_ =
+        named(new TMyCheckBox(QStringLiteral("ridimensionamento automatico"), dynamic),
+              "cbx_autosize_dinamica");
     cbx_autosize_dinamica_->setChecked(values_.autosize_to_dynamic_image);
-    cbx_image_dinamica_must_exists_ = named(
-        new TMyCheckBox(QStringLiteral("l'immagine DEVE esistere"), dynamic), "cbx_image_dinamica_must_exists");
+    cbx_image_dinamica_must_exists_ =
+        named(new TMyCheckBox(QStringLiteral("l'immagine DEVE esistere"), dynamic),
+              "cbx_image_dinamica_must_exists");
     cbx_image_dinamica_must_exists_->setChecked(values_.dynamic_image_must_exist);
-    cbx_cannot_exceed_original_size_ = named(
-        new TMyCheckBox(QStringLiteral("dimensione MAX fissata"), dynamic), "cbx_cannot_exceed_original_size");
+    cbx_cannot_exceed_original_size_ =
+        named(new TMyCheckBox(QStringLiteral("dimensione MAX fissata"), dynamic),
+              "cbx_cannot_exceed_original_size");
     cbx_cannot_exceed_original_size_->setChecked(values_.may_not_exceed_loaded_size);
-    cbx_move_obj_sottostanti_ = named(
-        new TMyCheckBox(QStringLiteral("sposta gli oggetti sottostanti"), dynamic), "cbx_move_obj_sottostanti");
+    cbx_move_obj_sottostanti_ =
+        named(new TMyCheckBox(QStringLiteral("sposta gli oggetti sottostanti"), dynamic),
+              "cbx_move_obj_sottostanti");
     cbx_move_obj_sottostanti_->setChecked(values_.push_down);
-    for (QWidget* w : std::initializer_list<QWidget*>{str_immagine_dinamica_, cbx_autosize_dinamica_,
-                                                      cbx_image_dinamica_must_exists_,
-                                                      cbx_cannot_exceed_original_size_,
-                                                      cbx_move_obj_sottostanti_})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             str_immagine_dinamica_, cbx_autosize_dinamica_, cbx_image_dinamica_must_exists_,
+             cbx_cannot_exceed_original_size_, cbx_move_obj_sottostanti_})
         dl->addWidget(w);
     grid->addWidget(dynamic, r++, 0, 1, 4);
 
-    auto* original = named(new TMyBitBtn(QStringLiteral("dimensione originale"), this), "btn_original_size");
+    auto* original =
+        named(new TMyBitBtn(QStringLiteral("dimensione originale"), this), "btn_original_size");
     auto* load = named(new TMyBitBtn(QStringLiteral("carica immagine"), this), "btn_load");
     auto* save = named(new TMyBitBtn(QStringLiteral("salva immagine"), this), "btn_save");
     auto* ok_button = named(new TMyBitBtn(QStringLiteral("F9 OK"), this), "btn_ok");
@@ -370,7 +384,8 @@ bool Tbmps::read_and_check(bmp_values& v) {
                    {i_left_, "posizione orizzontale", 0, &v.left_cm},
                    {i_top_, "posizione verticale", 0, &v.top_cm}};
     for (const auto& l : lengths) {
-        const auto number = check_real(l.edit->text(), QString::fromLatin1(l.caption), 20, l.minimum);
+        const auto number =
+            check_real(l.edit->text(), QString::fromLatin1(l.caption), 20, l.minimum);
         if (!number)
             return false;
         *l.value = *number;
@@ -430,7 +445,8 @@ void Tbmps::load_picture() {
         return;
     const QImage picture(dialog.selectedFiles().constFirst());
     if (picture.isNull()) {
-        show_message(QStringLiteral("Impossibile leggere l'immagine ") + dialog.selectedFiles().constFirst(),
+        show_message(QStringLiteral("Impossibile leggere l'immagine ") +
+                         dialog.selectedFiles().constFirst(),
                      caption_bmp, mb::icon_error);
         return;
     }

@@ -115,13 +115,17 @@ const QStringList& variable_kind_names() {
 }
 
 const QStringList& rounding_position_texts() {
-    static const QStringList texts{
-        QStringLiteral("nessun arrotondamento"), QStringLiteral("4 decimali"),
-        QStringLiteral("3 decimali"),            QStringLiteral("2 decimali"),
-        QStringLiteral("1 decimale"),            QStringLiteral("unità"),
-        QStringLiteral("alle decine"),           QStringLiteral("alle centinaia"),
-        QStringLiteral("alle migliaia"),         QStringLiteral("alle miriadi"),
-        QStringLiteral("alle centinaia di migliaia")};
+    static const QStringList texts{QStringLiteral("nessun arrotondamento"),
+                                   QStringLiteral("4 decimali"),
+                                   QStringLiteral("3 decimali"),
+                                   QStringLiteral("2 decimali"),
+                                   QStringLiteral("1 decimale"),
+                                   QStringLiteral("unità"),
+                                   QStringLiteral("alle decine"),
+                                   QStringLiteral("alle centinaia"),
+                                   QStringLiteral("alle migliaia"),
+                                   QStringLiteral("alle miriadi"),
+                                   QStringLiteral("alle centinaia di migliaia")};
     return texts;
 }
 
@@ -160,11 +164,13 @@ void Tlabels::build_header() {
     txt_nome_->setMinimumWidth(260);
     auto* number = named(new QLabel(QStringLiteral("%1").arg(position_, 3, 10, QChar(u'0')), this),
                          QStringLiteral("lbl_position"));
-    btn_font_ = named(new TMyBitBtn(QStringLiteral("F8 ca&rattere"), this), QStringLiteral("btn_font"));
+    btn_font_ =
+        named(new TMyBitBtn(QStringLiteral("F8 ca&rattere"), this), QStringLiteral("btn_font"));
     btn_legami_ = named(new TMyBitBtn(QStringLiteral("Legami comunitari"), this),
                         QStringLiteral("btn_legami"));
     btn_ok_ = named(new TMyBitBtn(QStringLiteral("F9 OK"), this), QStringLiteral("btn_ok"));
-    btn_cancel_ = named(new TMyBitBtn(QStringLiteral("Annulla"), this), QStringLiteral("btn_cancel"));
+    btn_cancel_ =
+        named(new TMyBitBtn(QStringLiteral("Annulla"), this), QStringLiteral("btn_cancel"));
     row->addWidget(lbl_nome_);
     row->addWidget(txt_nome_, 1);
     row->addWidget(btn_font_);
@@ -215,7 +221,8 @@ void Tlabels::build_object_page() {
     cb_available_functions_->addItems(function_help_texts());
     grid->addWidget(new QLabel(QStringLiteral("funzioni disponibili"), page), r, 0);
     grid->addWidget(cb_available_functions_, r, 1);
-    cbx_log_SQL_ = named(new TMyCheckBox(QStringLiteral("log sql"), page), QStringLiteral("cbx_log_SQL"));
+    cbx_log_SQL_ =
+        named(new TMyCheckBox(QStringLiteral("log sql"), page), QStringLiteral("cbx_log_SQL"));
     grid->addWidget(cbx_log_SQL_, r++, 3);
     auto* types = new QGroupBox(QStringLiteral("l'oggetto è un"), page);
     auto* tl = new QHBoxLayout(types);
@@ -230,8 +237,8 @@ void Tlabels::build_object_page() {
     grid->addWidget(str_esempio_, r++, 3);
     cbx_set_parm_runtime_ = named(new TMyCheckBox(QStringLiteral("assegna a runtime"), page),
                                   QStringLiteral("cbx_set_parm_runtime"));
-    cbx_parm_runtime_SQL_ = named(new TMyCheckBox(QStringLiteral("sql"), page),
-                                  QStringLiteral("cbx_parm_runtime_SQL"));
+    cbx_parm_runtime_SQL_ =
+        named(new TMyCheckBox(QStringLiteral("sql"), page), QStringLiteral("cbx_parm_runtime_SQL"));
     grid->addWidget(cbx_set_parm_runtime_, r, 2);
     grid->addWidget(cbx_parm_runtime_SQL_, r++, 3);
     str_remarks_ = named(new TMyEdit(page), QStringLiteral("str_remarks"));
@@ -271,8 +278,9 @@ void Tlabels::build_format_page() {
                                           page),
                           QStringLiteral("cbx_centrato"));
     grid->addWidget(cbx_centrato_, r++, 0, 1, 2);
-    cbx_multiline_ = named(new TMyCheckBox(QStringLiteral("spezza su più righe se &necessario"), page),
-                           QStringLiteral("cbx_multiline"));
+    cbx_multiline_ =
+        named(new TMyCheckBox(QStringLiteral("spezza su più righe se &necessario"), page),
+              QStringLiteral("cbx_multiline"));
     grid->addWidget(cbx_multiline_, r++, 0, 1, 2);
     cb_suppress_blank_ = named(
         new TMyCheckBox(QStringLiteral("sposta &verso l'alto i campi sottostanti se vuoto"), page),
@@ -294,16 +302,17 @@ void Tlabels::build_format_page() {
     cb_nz_ = named(new TMyCheckBox(QStringLiteral("non stampare se il valore è &ZERO"), page),
                    QStringLiteral("cb_nz"));
     grid->addWidget(cb_nz_, r++, 0, 1, 2);
-    cbx_riduci_se_necessario_ = named(
-        new TMyCheckBox(QStringLiteral("&riduce il font se il campo è troppo stretto"), page),
-        QStringLiteral("cbx_riduci_se_necessario"));
+    cbx_riduci_se_necessario_ =
+        named(new TMyCheckBox(QStringLiteral("&riduce il font se il campo è troppo stretto"), page),
+              QStringLiteral("cbx_riduci_se_necessario"));
     grid->addWidget(cbx_riduci_se_necessario_, r++, 0, 1, 2);
     cb_minimum_auto_size_ = named(new TMyCombo(page), QStringLiteral("cb_minimum_auto_size"));
     for (int s : min_font_sizes)
         cb_minimum_auto_size_->addItem(QString::number(s));
     grid->addWidget(new QLabel(QStringLiteral("dimensione automatica minima"), page), r, 0);
     grid->addWidget(cb_minimum_auto_size_, r++, 1);
-    charcase_ = named(new QGroupBox(QStringLiteral(" Carattere "), page), QStringLiteral("charcase"));
+    charcase_ =
+        named(new QGroupBox(QStringLiteral(" Carattere "), page), QStringLiteral("charcase"));
     auto* cl = new QHBoxLayout(charcase_);
     const QString case_texts[] = {QStringLiteral("Minuscolo"), QStringLiteral("Normale"),
                                   QStringLiteral("Maiuscolo")};
@@ -312,7 +321,8 @@ void Tlabels::build_format_page() {
         cl->addWidget(rb_case_[i]);
     }
     grid->addWidget(charcase_, r++, 0, 1, 2);
-    rb_align_ = named(new QGroupBox(QStringLiteral("Allineamento"), page), QStringLiteral("rb_align"));
+    rb_align_ =
+        named(new QGroupBox(QStringLiteral("Allineamento"), page), QStringLiteral("rb_align"));
     auto* al = new QHBoxLayout(rb_align_);
     const QString align_texts[] = {QStringLiteral("Sinistra"), QStringLiteral("Centro"),
                                    QStringLiteral("Destra")};
@@ -324,12 +334,14 @@ void Tlabels::build_format_page() {
     cbx_giustificato_ = named(new TMyCheckBox(QStringLiteral("giustificato"), page),
                               QStringLiteral("cbx_giustificato"));
     grid->addWidget(cbx_giustificato_, r++, 1);
-    cbx_posizione_fissa_ = named(new TMyCheckBox(QStringLiteral("posizione fissa nella pagina/sezione"), page),
-                                 QStringLiteral("cbx_posizione_fissa"));
+    cbx_posizione_fissa_ =
+        named(new TMyCheckBox(QStringLiteral("posizione fissa nella pagina/sezione"), page),
+              QStringLiteral("cbx_posizione_fissa"));
     grid->addWidget(cbx_posizione_fissa_, r++, 0, 1, 2);
-    cbx_insert_if_multiline_ = named(
-        new TMyCheckBox(QStringLiteral("sposta verso il basso i campi sottostanti se + righe"), page),
-        QStringLiteral("cbx_insert_if_multiline"));
+    cbx_insert_if_multiline_ =
+        named(new TMyCheckBox(
+                  QStringLiteral("sposta verso il basso i campi sottostanti se + righe"), page),
+              QStringLiteral("cbx_insert_if_multiline"));
     grid->addWidget(cbx_insert_if_multiline_, r++, 0, 1, 2);
     cbx_footer_ = named(
         new TMyCheckBox(QStringLiteral("posizione legata al fondo pagina (design-time)"), page),
@@ -338,8 +350,9 @@ void Tlabels::build_format_page() {
     fl_interlinea_ = named(new TMyEdit(page), QStringLiteral("fl_interlinea"));
     grid->addWidget(fl_interlinea_, r, 0);
     grid->addWidget(new QLabel(QStringLiteral("cm interlinea (se + righe)"), page), r++, 1);
-    cbx_switch_fontstyle_ = named(new TMyCheckBox(QStringLiteral("font modificabile via softw"), page),
-                                  QStringLiteral("cbx_switch_fontstyle"));
+    cbx_switch_fontstyle_ =
+        named(new TMyCheckBox(QStringLiteral("font modificabile via softw"), page),
+              QStringLiteral("cbx_switch_fontstyle"));
     grid->addWidget(cbx_switch_fontstyle_, r++, 0, 1, 2);
     i_left_cm_ = named(new TMyEdit(page), QStringLiteral("i_left_cm"));
     i_top_cm_ = named(new TMyEdit(page), QStringLiteral("i_top_cm"));
@@ -350,7 +363,8 @@ void Tlabels::build_format_page() {
     pages_->addTab(page, QStringLiteral("F3 formattazione"));
 
     connect(rb_size_auto_, &QRadioButton::toggled, this, [this] { size_mode_changed(); });
-    for (QCheckBox* b : {static_cast<QCheckBox*>(cbx_multiline_), static_cast<QCheckBox*>(cbx_riduci_se_necessario_)})
+    for (QCheckBox* b : {static_cast<QCheckBox*>(cbx_multiline_),
+                         static_cast<QCheckBox*>(cbx_riduci_se_necessario_)})
         connect(b, &QCheckBox::toggled, this, [this] { update_enabling(); });
 }
 
@@ -359,7 +373,8 @@ void Tlabels::build_number_page() {
     auto* grid = new QGridLayout(page);
     int r = 0;
     cb_valuta_ = named(new TMyCombo(page), QStringLiteral("cb_valuta"));
-    grid->addWidget(new QLabel(QStringLiteral("usa il formato della valuta indicata in"), page), r, 0);
+    grid->addWidget(new QLabel(QStringLiteral("usa il formato della valuta indicata in"), page), r,
+                    0);
     grid->addWidget(cb_valuta_, r++, 1, 1, 2);
     cbx_valuta_ = named(new TMyCheckBox(QStringLiteral("Usa il simbolo di valuta"), page),
                         QStringLiteral("cbx_valuta"));
@@ -367,7 +382,8 @@ void Tlabels::build_number_page() {
     str_simbolo_valuta_->setMaxLength(4);
     grid->addWidget(cbx_valuta_, r, 0);
     grid->addWidget(str_simbolo_valuta_, r++, 1);
-    btn_euro_ = named(new TMyBitBtn(QStringLiteral("^F12 euro "), page), QStringLiteral("btn_euro"));
+    btn_euro_ =
+        named(new TMyBitBtn(QStringLiteral("^F12 euro "), page), QStringLiteral("btn_euro"));
     btn_lire_ = named(new TMyBitBtn(QStringLiteral("lire"), page), QStringLiteral("btn_lire"));
     grid->addWidget(btn_euro_, r, 0);
     grid->addWidget(btn_lire_, r++, 1);
@@ -412,7 +428,8 @@ void Tlabels::build_number_page() {
     bl->addWidget(rb_round_eccesso_, 1, 0);
     bl->addWidget(rb_round_difetto_, 1, 1);
     bl->addWidget(rb_round_nearest_, 1, 2);
-    stampa_almeno_ = named(new QGroupBox(QStringLiteral("stampa almeno"), base), QStringLiteral("stampa_almeno"));
+    stampa_almeno_ = named(new QGroupBox(QStringLiteral("stampa almeno"), base),
+                           QStringLiteral("stampa_almeno"));
     auto* al = new QHBoxLayout(stampa_almeno_);
     i_decimali_fissi_ = named(new TMyEdit(stampa_almeno_), QStringLiteral("i_decimali_fissi"));
     i_zeri_ = named(new TMyEdit(stampa_almeno_), QStringLiteral("i_zeri"));
@@ -504,7 +521,8 @@ void Tlabels::build_runtime_page() {
         named(new TMyCheckBox(QStringLiteral("la risposta può essere blank"), page),
               QStringLiteral("cbx_runtime_answer_can_be_blank"));
     grid->addWidget(cbx_runtime_answer_can_be_blank_, r++, 0, 1, 2);
-    str_runtime_blank_answer_ = named(new TMyEdit(page), QStringLiteral("str_runtime_blank_answer"));
+    str_runtime_blank_answer_ =
+        named(new TMyEdit(page), QStringLiteral("str_runtime_blank_answer"));
     grid->addWidget(new QLabel(QStringLiteral("testo della risposta blank"), page), r, 0);
     grid->addWidget(str_runtime_blank_answer_, r++, 1);
     cbx_RTQ_select_all_answers_ =
@@ -589,11 +607,13 @@ void Tlabels::show_values() {
     rb_var_->setChecked(v.text_kind == kind::variabile);
     rb_formula_->setChecked(v.text_kind == kind::formula);
     for (int k = 0; k < int(variable_kind_names().size()); ++k) {
-        const bool section1_only = k == variable_kinds::parameter || k == variable_kinds::sql_preprocessed;
+        const bool section1_only =
+            k == variable_kinds::parameter || k == variable_kinds::sql_preprocessed;
         if (!section1_only || object_.section == 1 || v.variable_kind == k)
             cb_tipovar_->addItem(variable_kind_names()[k]);
     }
-    cb_tipovar_->setCurrentIndex(cb_tipovar_->findText(variable_kind_names().value(v.variable_kind)));
+    cb_tipovar_->setCurrentIndex(
+        cb_tipovar_->findText(variable_kind_names().value(v.variable_kind)));
     str_db_colonna_->setText(v.column_text);
     str_formula_->setPlainText(v.formula);
     cbx_log_SQL_->setChecked(v.log_sql);
@@ -619,7 +639,8 @@ void Tlabels::show_values() {
             QString::number(videopixel2colonne(cm_to_screen_x(v.width_cm), g->textmode_cpi)));
     cb_nz_->setChecked(v.skip_zero);
     cbx_riduci_se_necessario_->setChecked(v.shrink_to_fit);
-    const int size_index = cb_minimum_auto_size_->findText(QString::number(std::max(1, v.min_font_size)));
+    const int size_index =
+        cb_minimum_auto_size_->findText(QString::number(std::max(1, v.min_font_size)));
     cb_minimum_auto_size_->setCurrentIndex(size_index);
     rb_case_[0]->setChecked(v.text_case == text_cases::lower);
     rb_case_[1]->setChecked(v.text_case == text_cases::as_is);
@@ -677,7 +698,9 @@ void Tlabels::show_values() {
 }
 
 int Tlabels::chosen_kind() const {
-    return rb_var_->isChecked() ? kind::variabile : rb_formula_->isChecked() ? kind::formula : kind::testo;
+    return rb_var_->isChecked()       ? kind::variabile
+           : rb_formula_->isChecked() ? kind::formula
+                                      : kind::testo;
 }
 
 int Tlabels::chosen_variable_kind() const {
@@ -703,8 +726,10 @@ void Tlabels::size_mode_changed() {
         return;
     if (rb_size_auto_->isChecked() && cbx_riduci_se_necessario_->isChecked()) {
         cbx_riduci_se_necessario_->setChecked(false);
-        show_message(QStringLiteral("E' stato necessario eliminare l'opzione di riduzione automatica del font"),
-                     caption_edit, mb::icon_information);
+        show_message(
+            QStringLiteral(
+                "E' stato necessario eliminare l'opzione di riduzione automatica del font"),
+            caption_edit, mb::icon_information);
     }
     update_enabling();
 }
@@ -715,10 +740,11 @@ void Tlabels::visibility_changed() {
     const int rule = visibility_rule_of_text(cb_show_->currentText());
     if ((rule == 3 || rule == 5) && cb_suppress_blank_->isChecked()) {
         cb_suppress_blank_->setChecked(false);
-        show_message(QStringLiteral("E' stata disabilitata l'opzione ") + crlf + crlf + u'"' +
-                         cb_suppress_blank_->text() + u'"' + crlf + crlf +
-                         QStringLiteral("perchè incompatibile con la modalità di visualizzazione scelta"),
-                     caption_edit, mb::icon_information);
+        show_message(
+            QStringLiteral("E' stata disabilitata l'opzione ") + crlf + crlf + u'"' +
+                cb_suppress_blank_->text() + u'"' + crlf + crlf +
+                QStringLiteral("perchè incompatibile con la modalità di visualizzazione scelta"),
+            caption_edit, mb::icon_information);
     }
     update_enabling();
 }
@@ -745,16 +771,18 @@ void Tlabels::update_enabling() {
     str_esempio_->setEnabled(k != kind::testo);
     rb_solo_testo_->setEnabled(k != kind::testo);
     rb_numero_->setEnabled(k != kind::testo);
-    cbx_log_SQL_->setVisible(variable && (vk == variable_kinds::sql || vk == variable_kinds::sql_preprocessed));
+    cbx_log_SQL_->setVisible(variable &&
+                             (vk == variable_kinds::sql || vk == variable_kinds::sql_preprocessed));
 
     // Runtime.
     pages_->setTabVisible(tab_runtime, parameter);
     const bool rt = runtime_question_on();
-    pages_->tabBar()->setTabTextColor(tab_runtime, rt ? QColor(Qt::red) : pages_->tabBar()->palette().color(QPalette::WindowText));
-    for (QWidget* w : std::initializer_list<QWidget*>{str_runtime_question_, str_runtime_caption_,
-                                                      str_runtime_answers_, str_runtime_values_,
-                                                      cbx_runtime_answer_can_be_blank_,
-                                                      cbx_set_parm_runtime_})
+    pages_->tabBar()->setTabTextColor(tab_runtime,
+                                      rt ? QColor(Qt::red)
+                                         : pages_->tabBar()->palette().color(QPalette::WindowText));
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             str_runtime_question_, str_runtime_caption_, str_runtime_answers_, str_runtime_values_,
+             cbx_runtime_answer_can_be_blank_, cbx_set_parm_runtime_})
         w->setEnabled(rt);
     cbx_parm_runtime_SQL_->setEnabled(rt && cbx_set_parm_runtime_->isChecked());
     const int mode = rb_RTQ_[2]->isChecked() ? 2 : rb_RTQ_[1]->isChecked() ? 1 : 0;
@@ -782,6 +810,8 @@ void Tlabels::update_enabling() {
     rb_align_->setEnabled(fixed);
     cbx_giustificato_->setEnabled(fixed);
     cbx_footer_->setEnabled(object_.section == 1);
+    const int rule = visibility_rule_of_text(cb_show_->currentText());
+    cb_suppress_blank_->setEnabled(rule != 3 && rule != 5);
 
     // Numbers.
     const bool number = is_number();
@@ -796,7 +826,9 @@ void Tlabels::update_enabling() {
     rounding_pages_->setCurrentIndex(has_currency ? 1 : 0);
     rounding_pages_->setEnabled(plain_number || (number && has_currency));
     cb_arrotondamento_->setEnabled(plain_number);
-    for (QWidget* w : std::initializer_list<QWidget*>{rb_round_eccesso_, rb_round_difetto_, rb_round_nearest_, stampa_almeno_, rb_formato_numero_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{rb_round_eccesso_, rb_round_difetto_, rb_round_nearest_,
+                                         stampa_almeno_, rb_formato_numero_})
         w->setEnabled(plain_number);
     const bool symbol = plain_number && cbx_valuta_->isChecked();
     str_simbolo_valuta_->setEnabled(symbol);
@@ -804,16 +836,16 @@ void Tlabels::update_enabling() {
     btn_euro_->setEnabled(symbol);
     btn_lire_->setEnabled(symbol);
     charcase_->setEnabled(!plain_number);
-    i_zeri_->setEnabled(plain_number && (rb_formato_item_[0]->isChecked() || rb_formato_item_[1]->isChecked()));
+    i_zeri_->setEnabled(plain_number &&
+                        (rb_formato_item_[0]->isChecked() || rb_formato_item_[1]->isChecked()));
 }
 
 void Tlabels::choose_font() {
     QFontDialog dialog(values_.font, this);
     dialog.setObjectName(QStringLiteral("font_dialog"));
     dialog.setWindowTitle(QStringLiteral("Carattere"));
-    const Tglobale* g = globale_if_any();
-    if (g && g->force_font_exist)
-        dialog.setOption(QFontDialog::ScalableFonts, false);
+    // The dialog offers only the installed families, so a missing font cannot be chosen.
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
     if (exec_dialog(dialog) != QDialog::Accepted)
         return;
     values_.font = dialog.currentFont();
@@ -823,7 +855,7 @@ bool Tlabels::read_and_check(text_object_values& v) {
     const Tglobale* g = globale_if_any();
     const int k = chosen_kind();
     v.text_kind = k;
-    v.value_type = k == kind::testo ? values_.value_type
+    v.value_type = k == kind::testo          ? values_.value_type
                    : rb_numero_->isChecked() ? value_types::number
                                              : value_types::text;
     const bool number = k != kind::testo && v.value_type == value_types::number;
@@ -832,10 +864,11 @@ bool Tlabels::read_and_check(text_object_values& v) {
     const QString text = trim_blanks(txt_nome_->text());
     txt_nome_->setText(text);
     if (text.isEmpty()) {
-        show_message(k == kind::testo
-                         ? QStringLiteral("E' necessario che ogni oggetto di testo contenga del testo")
-                         : QStringLiteral("E' necessario che ogni oggetto abbia un nome"),
-                     caption_edit, mb::icon_error);
+        show_message(
+            k == kind::testo
+                ? QStringLiteral("E' necessario che ogni oggetto di testo contenga del testo")
+                : QStringLiteral("E' necessario che ogni oggetto abbia un nome"),
+            caption_edit, mb::icon_error);
         return false;
     }
     v.caption = text;
@@ -847,7 +880,8 @@ bool Tlabels::read_and_check(text_object_values& v) {
         const int c = non_blank_lines(str_runtime_values_->toPlainText());
         if ((c > 0 && a == 0) ||
             (c > 0 && a > 0 && c != a && !cbx_SQL_load_runtime_values_->isChecked())) {
-            show_message(QStringLiteral("I codici di risposta devono essere di numerosità pari alle risposte suggerite"),
+            show_message(QStringLiteral("I codici di risposta devono essere di numerosità pari "
+                                        "alle risposte suggerite"),
                          caption_edit, mb::icon_error);
             return false;
         }
@@ -858,7 +892,8 @@ bool Tlabels::read_and_check(text_object_values& v) {
     object_.text_kind = k;
     const QString problem = objects_manager().name_problem(object_, text);
     object_.text_kind = kind_before;
-    const bool not_unique = problem.startsWith(QStringLiteral("Il nome di questo oggetto non è univoco"));
+    const bool not_unique =
+        problem.startsWith(QStringLiteral("Il nome di questo oggetto non è univoco"));
     if (!problem.isEmpty() && !not_unique) {
         show_message(problem, caption_edit, mb::icon_error);
         return false;
@@ -896,7 +931,8 @@ bool Tlabels::read_and_check(text_object_values& v) {
 
     const int vk = chosen_variable_kind();
     if (vk < 0) {
-        show_message(QStringLiteral("Specifica il tipo di variabile"), caption_edit, mb::icon_error);
+        show_message(QStringLiteral("Specifica il tipo di variabile"), caption_edit,
+                     mb::icon_error);
         return false;
     }
     v.variable_kind = vk;
@@ -907,15 +943,17 @@ bool Tlabels::read_and_check(text_object_values& v) {
         const QString trimmed = column.trimmed();
         if (trimmed.startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive) && !sql_kind) {
             if (show_message(column + crlf + crlf + QStringLiteral("A me sembra tanto una <") +
-                                 QStringLiteral("SQL syntax") + QStringLiteral(">, tu che ne dici?"),
+                                 QStringLiteral("SQL syntax") +
+                                 QStringLiteral(">, tu che ne dici?"),
                              caption_edit, mb::yes_no_cancel | mb::icon_question) == answer::yes)
                 return false;
         } else if (sql_kind && !trimmed.startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive) &&
                    !trimmed.startsWith(u'$')) {
-            if (show_message(column + crlf + crlf +
-                                 QStringLiteral("L'istruzione caricata a me sembra tutto fuorchè una <") +
-                                 QStringLiteral("SQL syntax") + QStringLiteral(">, concordi?"),
-                             caption_edit, mb::yes_no_cancel | mb::icon_question) == answer::yes)
+            if (show_message(
+                    column + crlf + crlf +
+                        QStringLiteral("L'istruzione caricata a me sembra tutto fuorchè una <") +
+                        QStringLiteral("SQL syntax") + QStringLiteral(">, concordi?"),
+                    caption_edit, mb::yes_no_cancel | mb::icon_question) == answer::yes)
                 return false;
         }
     }
@@ -923,8 +961,8 @@ bool Tlabels::read_and_check(text_object_values& v) {
     v.skip_zero = cb_nz_->isChecked();
     if (number) {
         v.rounding_position = rounding_position_of_index(cb_arrotondamento_->currentIndex());
-        const auto decimals = check_integer(i_decimali_fissi_->text(), 0,
-                                            QStringLiteral("cifre decimali fisse"), 9);
+        const auto decimals =
+            check_integer(i_decimali_fissi_->text(), 0, QStringLiteral("cifre decimali fisse"), 9);
         if (!decimals)
             return false;
         v.fixed_decimals = *decimals;
@@ -936,9 +974,13 @@ bool Tlabels::read_and_check(text_object_values& v) {
     }
 
     if (k == kind::formula) {
+        // The evaluator reads the object's value type; the one chosen here counts.
+        const int type_before = object_.value_type;
+        object_.value_type = v.value_type;
         const QString prepared = prepare_formula(v.formula, object_.section);
         const formula_result result =
             evaluate_formula(prepared, position_, formula_type::any, formula_mode::check);
+        object_.value_type = type_before;
         if (!result.ok) {
             show_message(result.message, caption_edit, mb::icon_error);
             return false;
@@ -948,7 +990,8 @@ bool Tlabels::read_and_check(text_object_values& v) {
     v.auto_size = rb_size_auto_->isChecked();
 
     if (fl_interlinea_->isEnabled()) {
-        const auto spacing = check_real(fl_interlinea_->text(), QStringLiteral("interlinea"), 10, 0);
+        const auto spacing =
+            check_real(fl_interlinea_->text(), QStringLiteral("interlinea"), 10, 0);
         if (!spacing)
             return false;
         v.line_spacing = *spacing;
@@ -962,20 +1005,23 @@ bool Tlabels::read_and_check(text_object_values& v) {
             const double w = misure_round(*chars * textmode_screen_char_width(g->textmode_cpi));
             v.width_cm = screen_x_to_cm(w);
         } else {
-            const auto w = check_real(i_size_cm_->text(), QStringLiteral("dimensione orizzontale"), 40, 0.1);
+            const auto w =
+                check_real(i_size_cm_->text(), QStringLiteral("dimensione orizzontale"), 40, 0.1);
             if (!w)
                 return false;
             v.width_cm = *w;
         }
     }
-    const auto left = check_real(i_left_cm_->text(), QStringLiteral("posizione orizzontale"), 40, 0);
+    const auto left =
+        check_real(i_left_cm_->text(), QStringLiteral("posizione orizzontale"), 40, 0);
     if (!left)
         return false;
     v.left_cm = *left;
     const cl_sezione* section = current_page().section_or_null(object_.section);
     const double height_cm = screen_y_to_cm(QFontMetrics(v.font, &design_device()).height());
     const double top_max = (section ? section->group_height : 0) - height_cm + 0.01;
-    const auto top = check_real(i_top_cm_->text(), QStringLiteral("posizione verticale"), top_max, 0);
+    const auto top =
+        check_real(i_top_cm_->text(), QStringLiteral("posizione verticale"), top_max, 0);
     if (!top)
         return false;
     v.top_cm = *top;
@@ -1019,12 +1065,14 @@ bool Tlabels::read_and_check(text_object_values& v) {
     if (!ask_if.isEmpty()) {
         const condition_result result = evaluate_condition(ask_if, formula_mode::check);
         if (!result.ok) {
-            show_message(result.message, QStringLiteral("Domanda a runtime se ..."), mb::icon_error);
+            show_message(result.message, QStringLiteral("Domanda a runtime se ..."),
+                         mb::icon_error);
             return false;
         }
     }
     if (rt && v.question_text.isEmpty())
-        show_message(QStringLiteral("Domanda runtime non indicata"), caption_edit, mb::icon_information);
+        show_message(QStringLiteral("Domanda runtime non indicata"), caption_edit,
+                     mb::icon_information);
 
     v.blank_allowed = cbx_runtime_answer_can_be_blank_->isChecked();
     v.answer_must_be_suggested = cbx_runtime_answer_in_valori_suggeriti_->isChecked();

@@ -7,19 +7,25 @@
 #include "designer/controls/my_controls.h"
 #include "designer/dialogs/label_dialog.h"
 #include "designer/dialogs/object_dialogs.h"
+#include "formula/formula_engine.h"
 #include "objects/label_obj.h"
 #include "objects/visibility.h"
 #include "testkit/mrvtool_run.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QUndoStack>
 
 #include <functional>
@@ -43,7 +49,8 @@ void expect_same(const QJsonArray& after, const QJsonArray& before) {
     ASSERT_EQ(after.size(), before.size());
     for (int i = 0; i < after.size(); ++i)
         EXPECT_EQ(changed_keys(before[i].toObject(), after[i].toObject()), QStringList())
-            << i << QJsonDocument(after[i].toObject()["geometry_cm"].toObject()).toJson().toStdString()
+            << i
+            << QJsonDocument(after[i].toObject()["geometry_cm"].toObject()).toJson().toStdString()
             << QJsonDocument(before[i].toObject()["geometry_cm"].toObject()).toJson().toStdString();
 }
 
@@ -51,6 +58,8 @@ class LabelDialog : public DesignerTest {
 protected:
     void SetUp() override {
         DesignerTest::SetUp();
+        // Other suites of this program take the formula engine away when they end.
+        install_formula_engine();
         install_object_dialogs();
         window->refresh();
         variable = objects_manager().create(kind::variabile, 1, 40, 40);
@@ -77,10 +86,10 @@ protected:
         const tool_run dump = run_mrvtool({QStringLiteral("dump"), file});
         EXPECT_EQ(dump.code, 0) << dump.err;
         const QJsonArray objects = QJsonDocument::fromJson(dump.out.toUtf8())
-            .object()[QStringLiteral("pages")]
-            .toArray()[0]
-            .toObject()[QStringLiteral("objects")]
-            .toArray();
+                                       .object()[QStringLiteral("pages")]
+                                       .toArray()[0]
+                                       .toObject()[QStringLiteral("objects")]
+                                       .toArray();
         script().clear_shown();
         return objects;
     }
@@ -130,7 +139,6 @@ protected:
     int fixed = 0;
     int save_count = 0;
 };
-
 
 TEST_F(LabelDialog, ConfirmedFieldsReachTheSavedReportAsOneUndoStep) {
     const QJsonArray before = dumped_objects();
@@ -191,11 +199,17 @@ TEST_F(LabelDialog, ConfirmedFieldsReachTheSavedReportAsOneUndoStep) {
     EXPECT_FALSE(changed.isEmpty());
     for (int i = 0; i < after.size(); ++i)
         if (i != variable - 1)
-            EXPECT_EQ(changed_keys(before[i].toObject(), after[i].toObject()), QStringList()) << i
-            << QJsonDocument(after[i].toObject()["geometry_cm"].toObject()).toJson().toStdString()
-            << QJsonDocument(before[i].toObject()["geometry_cm"].toObject()).toJson().toStdString();
+            EXPECT_EQ(changed_keys(before[i].toObject(), after[i].toObject()), QStringList())
+                << i
+                << QJsonDocument(after[i].toObject()["geometry_cm"].toObject())
+                       .toJson()
+                       .toStdString()
+                << QJsonDocument(before[i].toObject()["geometry_cm"].toObject())
+                       .toJson()
+                       .toStdString();
     const QJsonObject a = after[variable - 1].toObject();
-    EXPECT_EQ(a[QStringLiteral("name")].toString(), "prezzo") << QJsonDocument(a).toJson().toStdString();
+    EXPECT_EQ(a[QStringLiteral("name")].toString(), "prezzo")
+        << QJsonDocument(a).toJson().toStdString();
 
     // Undone, the report is back as it was.
     window->undo_stack().undo();
@@ -244,7 +258,8 @@ const std::vector<refused_case>& refused_cases() {
         {"accent", type("txt_nome", "città"), caption_edit,
          "Il nome dell'oggetto può essere composto esclusivamente da lettere, numeri e _"},
         {"not_unique", type("txt_nome", "TOTALE"), caption_edit,
-         "Il nome di questo oggetto non è univoco.\r\n\r\nEsiste già un oggetto con il nome <TOTALE>."},
+         "Il nome di questo oggetto non è univoco.\r\n\r\nEsiste già un oggetto con il nome "
+         "<TOTALE>."},
         {"left_41", type("i_left_cm", "41"), "posizione orizzontale",
          "Il valore deve essere compreso tra 0 e 40"},
         {"left_text", type("i_left_cm", "abc"), "posizione orizzontale", "Valore non valido"},
@@ -253,8 +268,7 @@ const std::vector<refused_case>& refused_cases() {
              d.findChild<QRadioButton*>("rb_size_fissa")->setChecked(true);
              d.findChild<QLineEdit*>("i_size_cm")->setText("0");
          },
-         "dimensione orizzontale",
-         "Il valore deve essere compreso tra 0.1 e 40"},
+         "dimensione orizzontale", "Il valore deve essere compreso tra 0.1 e 40"},
         {"decimals_2_5",
          [](Tlabels& d) {
              d.findChild<QRadioButton*>("rb_numero")->setChecked(true);
@@ -296,8 +310,7 @@ TEST_P(RefusedChecks, ShowTheirMessageAndChangeNothing) {
     expect_same(dumped_objects(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RefusedChecks,
-                         ::testing::Range(0, int(refused_cases().size())),
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedChecks, ::testing::Range(0, int(refused_cases().size())),
                          [](const auto& info) {
                              return std::string(refused_cases()[info.param].label);
                          });
@@ -336,8 +349,9 @@ TEST_F(LabelDialog, ANumberWithATextExampleAsks) {
         d.ok();
         EXPECT_EQ(d.result(), QDialog::Rejected);
     });
-    EXPECT_EQ(messages(),
-              QStringList({"Il valore di esempio dovrebbe essere un numero.\r\nVuoi modificarlo?"}));
+    EXPECT_EQ(
+        messages(),
+        QStringList({"Il valore di esempio dovrebbe essere un numero.\r\nVuoi modificarlo?"}));
     EXPECT_EQ(object(variable)->label().value_type, value_types::text);
 }
 
@@ -385,6 +399,75 @@ TEST_F(LabelDialog, NoticesOfOptionsTakenAway) {
                            "modalità di visualizzazione scelta",
                            "E' stato necessario eliminare l'opzione di riduzione automatica del "
                            "font"}));
+}
+
+TEST_F(LabelDialog, FormulaIsCheckedBeforeItIsStored) {
+    script().clear_shown();
+    edit(formula, [](Tlabels& d) {
+        field<QPlainTextEdit>(d, "str_formula")->setPlainText("\"uno\"+ignoto");
+        d.ok();
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    });
+    ASSERT_EQ(messages().size(), 1) << messages().join(" | ");
+    EXPECT_EQ(script().shown()[0].caption, "Modifica oggetto");
+    EXPECT_EQ(object(formula)->label().formula, "1+1");
+
+    edit(formula, [](Tlabels& d) {
+        field<QPlainTextEdit>(d, "str_formula")->setPlainText("\r\n \"uno\"+\"due\" \t\r\n");
+        d.ok();
+        EXPECT_EQ(d.result(), QDialog::Accepted) << messages().join(" | ");
+    });
+    EXPECT_EQ(object(formula)->label().formula, "\"uno\"+\"due\"");
+}
+
+TEST_F(LabelDialog, TypingAFormulaChoosesTheFormulaKindAndF9Confirms) {
+    edit(variable, [](Tlabels& d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        field<QPlainTextEdit>(d, "str_formula")->setPlainText("\"3\"");
+        EXPECT_TRUE(field<QRadioButton>(d, "rb_formula")->isChecked());
+        QTest::keyClick(&d, Qt::Key_F3);
+        EXPECT_EQ(d.pages()->currentIndex(), 1);
+        QTest::keyClick(&d, Qt::Key_F9);
+        EXPECT_EQ(d.result(), QDialog::Accepted) << messages().join(" | ");
+    });
+    EXPECT_EQ(object(variable)->kind_code(), kind::formula);
+    EXPECT_EQ(object(variable)->label().formula, "\"3\"");
+}
+
+TEST_F(LabelDialog, LabelSheetCaptionOfCentred) {
+    g->report_mode = false;
+    edit(fixed, [](Tlabels& d) {
+        EXPECT_EQ(field<QCheckBox>(d, "cbx_centrato")->text(), "c&entrato nell'etichetta");
+        EXPECT_EQ(field<QLabel>(d, "lbl_position")->text(), "003");
+        EXPECT_EQ(d.windowTitle(), "Caratteristiche voce di testo");
+        d.reject();
+    });
+}
+
+TEST_F(LabelDialog, TheChosenFontReachesTheObjectOnOkOnly) {
+    const QFont before = object(fixed)->label().font;
+    QFont bigger = before;
+    bigger.setPointSize(before.pointSize() + 6);
+    bigger.setBold(true);
+    for (const bool confirm : {false, true}) {
+        edit(fixed, [&](Tlabels& d) {
+            script().push_dialog([&](QDialog& fonts) {
+                dynamic_cast<QFontDialog&>(fonts).setCurrentFont(bigger);
+                return int(QDialog::Accepted);
+            });
+            field<QPushButton>(d, "btn_font")->click();
+            EXPECT_EQ(object(fixed)->label().font, before);
+            if (confirm) {
+                d.ok();
+                EXPECT_EQ(d.result(), QDialog::Accepted) << messages().join(" | ");
+            } else
+                d.reject();
+        });
+        EXPECT_EQ(object(fixed)->label().font != before, confirm);
+    }
+    EXPECT_GT(object(fixed)->height(), 0);
 }
 
 } // namespace
