@@ -150,9 +150,9 @@ Tglobale* globale_if_any();
 class current_report_scope {
 public:
     explicit current_report_scope(Tglobale& g);
-    ~current_report_scope();
     current_report_scope(const current_report_scope&) = delete;
     current_report_scope& operator=(const current_report_scope&) = delete;
+    ~current_report_scope();
 
 private:
     Tglobale* previous_;

@@ -17,14 +17,10 @@ int print_window_mode_code(print_window_mode mode) {
 }
 
 print_window_mode print_window_mode_of_code(int code) {
-    switch (code) {
-    case 0:
-        return print_window_mode::preview;
-    case 2:
-        return print_window_mode::without_dialog;
-    default:
-        return print_window_mode::with_dialog;
-    }
+    for (const print_window_mode mode : {print_window_mode::preview, print_window_mode::without_dialog})
+        if (code == int(mode))
+            return mode;
+    return print_window_mode::with_dialog;
 }
 
 } // namespace morv
