@@ -113,6 +113,11 @@ TEST_P(FreeQuery, ASyntaxErrorCarriesTheEnginesText) {
     EXPECT_TRUE(text.contains("SELEC")) << text.toStdString();
     const QString unknown = error_of([] { check_statement("db_morvane", "SELECT * FROM nessuna"); });
     EXPECT_TRUE(unknown.contains("nessuna")) << unknown.toStdString();
+    // Marks that look like placeholders are the statement's own.
+    if (GetParam().postgres)
+        EXPECT_NO_THROW(check_statement("db_morvane", "SELECT '1'::int AS n, '?' AS q, ':x' AS r"));
+    else
+        EXPECT_NO_THROW(check_statement("db_morvane", "SELECT '?' AS q, ':x' AS r"));
     // Checking a command does not run it.
     check_statement("db_morvane", "DELETE FROM zeta");
     EXPECT_EQ(rows_of("db_morvane", "SELECT count(*) AS n FROM zeta"), QStringList{"n=2"});
