@@ -2,6 +2,7 @@
 // Golden images: a rendering is compared with a PNG stored beside the tests, within a
 // small tolerance. MORVANE_UPDATE_GOLDEN=1 writes the renderings as the new goldens.
 
+#include "testkit/golden.h"
 #include "testkit/testkit.h"
 
 #include <QDir>
@@ -19,46 +20,11 @@ inline QString golden_path(const QString& name) {
     return source_dir() + QStringLiteral("/tests/objects/golden/") + name + QStringLiteral(".png");
 }
 
-// Pixels whose channels differ by more than this count as different.
-inline constexpr int golden_channel_tolerance = 48;
 // At most this share of the pixels may differ (anti-aliasing varies between font engines).
 inline constexpr double golden_pixel_share = 0.01;
 
 inline void expect_golden(const QImage& rendered, const QString& name) {
-    const QString path = golden_path(name);
-    if (qEnvironmentVariable("MORVANE_UPDATE_GOLDEN") == QLatin1String("1")) {
-        QDir().mkpath(QFileInfo(path).path());
-        ASSERT_TRUE(rendered.save(path, "PNG")) << path.toStdString();
-        return;
-    }
-    const QImage golden(path);
-    ASSERT_FALSE(golden.isNull()) << "missing golden image " << path.toStdString()
-                                  << " (MORVANE_UPDATE_GOLDEN=1 writes it)";
-    ASSERT_EQ(golden.size(), rendered.size()) << name.toStdString();
-    const QImage a = golden.convertToFormat(QImage::Format_RGB32);
-    const QImage b = rendered.convertToFormat(QImage::Format_RGB32);
-    QImage diff(a.size(), QImage::Format_RGB32);
-    diff.fill(Qt::white);
-    long long different = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                    std::abs(qBlue(p) - qBlue(q))});
-            if (d > golden_channel_tolerance) {
-                ++different;
-                diff.setPixel(x, y, qRgb(255, 0, 0));
-            }
-        }
-    const double share = double(different) / (double(a.width()) * a.height());
-    if (share > golden_pixel_share) {
-        const QString out = QDir::tempPath() + QStringLiteral("/") + name;
-        b.save(out + QStringLiteral("-rendered.png"));
-        diff.save(out + QStringLiteral("-diff.png"));
-        ADD_FAILURE() << name.toStdString() << ": " << different << " pixels differ ("
-                      << share * 100 << " %); rendering and difference in " << out.toStdString()
-                      << "-*.png";
-    }
+    expect_golden_image(rendered, golden_path(name), name, golden_pixel_share);
 }
 
 } // namespace morv::test

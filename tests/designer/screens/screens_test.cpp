@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include "testkit/golden.h"
+
 namespace morv::test {
 namespace {
 
@@ -22,34 +24,11 @@ QString golden(const QString& name) {
            QStringLiteral(".png");
 }
 
-// Channels further apart than this differ; at most this share of pixels may differ.
-constexpr int channel_tolerance = 48;
+// At most this share of pixels may differ.
 constexpr double pixel_share = 0.02;
 
 void expect_golden(const QImage& shot, const QString& name) {
-    const QString path = golden(name);
-    if (qEnvironmentVariable("MORVANE_UPDATE_GOLDEN") == QLatin1String("1")) {
-        QDir().mkpath(QFileInfo(path).path());
-        ASSERT_TRUE(shot.save(path, "PNG"));
-        return;
-    }
-    const QImage a = QImage(path).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(a.isNull()) << "missing golden " << path.toStdString();
-    const QImage b = shot.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(a.size(), b.size()) << name.toStdString();
-    long long different = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                          std::abs(qBlue(p) - qBlue(q))}) > channel_tolerance)
-                ++different;
-        }
-    const double share = double(different) / (double(a.width()) * a.height());
-    if (share > pixel_share) {
-        b.save(QDir::tempPath() + QLatin1Char('/') + name + QStringLiteral("-shot.png"));
-        ADD_FAILURE() << name.toStdString() << ": " << share * 100 << " % of the pixels differ";
-    }
+    expect_golden_image(shot, golden(name), name, pixel_share);
 }
 
 class Screens : public DesignerTest {
